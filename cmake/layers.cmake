@@ -1,0 +1,51 @@
+# Libraries by layer. Sources are globbed per folder so a new file needs no edit here.
+function(arcade_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# platform/: the engine stand-in without SDL (headless backend, formats, scene tree).
+arcade_sources(platform_sources platform)
+list(FILTER platform_sources EXCLUDE REGEX "/platform/sdl/")
+add_library(arcade_platform STATIC ${platform_sources})
+target_include_directories(arcade_platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(arcade_platform PUBLIC nlohmann_json::nlohmann_json Threads::Threads
+  PRIVATE EXPAT::EXPAT PkgConfig::LIBZIP PkgConfig::FREEXL)
+
+if(ARCADE_FUZZ)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(src IN LISTS fuzz_sources)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE arcade_platform)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+  return()
+endif()
+
+# platform/sdl/: window and offscreen backends, only for the binary.
+arcade_sources(sdl_sources platform/sdl)
+if(sdl_sources)
+  add_library(arcade_platform_sdl STATIC ${sdl_sources})
+  target_link_libraries(arcade_platform_sdl PUBLIC arcade_platform SDL2::SDL2 SDL2_image::SDL2_image
+    SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::FONTCONFIG)
+endif()
+
+# The game itself: framework, services, data, simulation, panels, adverts.
+arcade_sources(game_sources framework services data simulation panels ads)
+if(game_sources)
+  add_library(arcade_game STATIC ${game_sources})
+  target_link_libraries(arcade_game PUBLIC arcade_platform)
+endif()
+
+arcade_sources(app_sources app)
+add_executable(arcade ${app_sources})
+target_link_libraries(arcade PRIVATE CLI11::CLI11 $<TARGET_NAME_IF_EXISTS:arcade_game>
+  $<TARGET_NAME_IF_EXISTS:arcade_platform_sdl> arcade_platform)
+set_target_properties(arcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+include(cmake/tests.cmake)

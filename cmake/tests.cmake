@@ -1,0 +1,33 @@
+# One GoogleTest binary per source folder (tests/<folder>/*.cpp), one benchmark binary per bench/*.cpp.
+enable_testing()
+include(GoogleTest)
+
+file(GLOB test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
+foreach(dir IN LISTS test_dirs)
+  if(NOT IS_DIRECTORY ${dir})
+    continue()
+  endif()
+  get_filename_component(layer ${dir} NAME)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    continue()
+  endif()
+  add_executable(test_${layer} ${sources})
+  target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${layer} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform
+    GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${layer} PRIVATE
+    ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(test_${layer} arcade)
+  gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ARCADE_ASSETS=${PROJECT_BINARY_DIR}/assets")
+endforeach()
+
+file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+foreach(src IN LISTS bench_sources)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endforeach()

@@ -1,0 +1,104 @@
+// Log sinks: stderr, a file, and any live captures.
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct log_state {
+    std::mutex mutex;
+    log_level minimum = log_level::info;
+    std::ofstream file;
+    std::size_t errors = 0;
+    std::vector<log_capture*> captures;
+};
+
+log_state& state() {
+    static log_state s;
+    return s;
+}
+
+const char* prefix(log_level level) {
+    switch (level) {
+        case log_level::info: return "[info] ";
+        case log_level::warning: return "[warning] ";
+        case log_level::error: return "[error] ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void log_write(log_level level, std::string_view text) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (level == log_level::error) ++s.errors;
+    bool echo = s.captures.empty();
+    for (auto* capture : s.captures) {
+        capture->lines_.push_back({level, std::string(text)});
+        echo = echo || capture->echo_;
+    }
+    if (echo && level >= s.minimum) {
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file.is_open()) {
+        s.file << prefix(level) << text << '\n';
+        s.file.flush();
+    }
+}
+
+void log_info(std::string_view text) { log_write(log_level::info, text); }
+void log_warning(std::string_view text) { log_write(log_level::warning, text); }
+void log_error(std::string_view text) { log_write(log_level::error, text); }
+
+void set_log_level(log_level minimum) {
+    std::lock_guard lock(state().mutex);
+    state().minimum = minimum;
+}
+
+bool parse_log_level(std::string_view name, log_level& out) {
+    if (name == "info") out = log_level::info;
+    else if (name == "warning") out = log_level::warning;
+    else if (name == "error") out = log_level::error;
+    else return false;
+    return true;
+}
+
+void set_log_file(const std::filesystem::path& path) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+std::size_t log_error_count() {
+    std::lock_guard lock(state().mutex);
+    return state().errors;
+}
+
+log_capture::log_capture() {
+    std::lock_guard lock(state().mutex);
+    state().captures.push_back(this);
+}
+
+log_capture::~log_capture() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+bool log_capture::contains(log_level level, std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const log_line& l) { return l.level == level && l.text.find(text) != std::string::npos; });
+}
+
+std::size_t log_capture::count(log_level level) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const log_line& l) { return l.level == level; }));
+}
+
+}  // namespace engine
