@@ -1,0 +1,58 @@
+// Shared by the xlsx and xls readers: collects sheets, rows and cells in any order and turns them
+// into a workbook with sorted rows and cells and one block store for all texts.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/spreadsheet.h"
+
+namespace engine {
+
+class workbook_builder {
+public:
+    explicit workbook_builder(workbook_format format) { book_.format_ = format; }
+
+    // Copies text into the workbook's own storage; the view lives as long as the workbook.
+    std::string_view store(std::string_view text);
+    // Stores the general form of a number.
+    std::string_view store_number(double value);
+
+    void begin_sheet(std::string_view name);
+    // A row that exists even if no cell follows.
+    void add_row(std::int32_t row) { marked_rows_.push_back(row); }
+    // text must come from store() or be a literal. A later cell at the same place wins.
+    void add_cell(std::int32_t row, std::int32_t column, cell_kind kind, std::string_view text) {
+        pending_.push_back({row, column, kind, text});
+    }
+    void end_sheet();
+
+    workbook finish() { return std::move(book_); }
+
+private:
+    struct pending_cell {
+        std::int32_t row;
+        std::int32_t column;
+        cell_kind kind;
+        std::string_view text;
+    };
+
+    workbook book_;
+    char* block_free_ = nullptr;
+    std::size_t block_left_ = 0;
+    std::vector<pending_cell> pending_;
+    std::vector<std::int32_t> marked_rows_;
+    std::string number_text_;
+};
+
+// UTF-8 of one code point.
+void append_utf8(char32_t c, std::string& out);
+
+// Each returns the workbook or nothing with the reason in error.
+std::optional<workbook> read_xlsx(std::span<const std::byte> bytes, std::string& error);
+std::optional<workbook> read_xls(std::span<const std::byte> bytes, std::string& error);
+
+}  // namespace engine

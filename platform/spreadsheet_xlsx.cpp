@@ -1,0 +1,745 @@
+// The xlsx reader: the zip is opened from memory with libzip and each part is streamed through
+// expat in chunks, with every size, depth and index bounded.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+
+// Debian builds expat with DTD support; the header shows the entity-amplification calls only then.
+#define XML_DTD 1
+#include <expat.h>
+#include <zip.h>
+
+#include "platform/spreadsheet_builder.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t read_chunk = 64 * 1024;
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+template <class Number>
+bool parse_number(std::string_view text, Number& out) {
+    text = trim(text);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
+// ---- zip -------------------------------------------------------------------------------------
+
+class zip_archive {
+public:
+    ~zip_archive() {
+        if (zip_) zip_close(zip_);
+    }
+
+    bool open(std::span<const std::byte> bytes, std::string& error) {
+        zip_error_t failure;
+        zip_error_init(&failure);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);
+        if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &failure);
+        if (!zip_) {
+            error = failure.zip_err == ZIP_ER_NOZIP ? "not a zip archive"
+                                                     : std::string("bad zip: ") + zip_error_strerror(&failure);
+            if (source) zip_source_free(source);
+        }
+        zip_error_fini(&failure);
+        return zip_ != nullptr;
+    }
+
+    bool has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+
+    // Streams one part to consume(data, size, last) in chunks, counting what really unpacks.
+    template <class Consume>
+    bool read(const std::string& part, std::string& error, Consume&& consume) {
+        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            error = "part " + part + " is missing";
+            return false;
+        }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+            stat.size > spreadsheet_limits::max_part_bytes) {
+            error = too_big(part);
+            return false;
+        }
+        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+        if (!file) {
+            error = "cannot unpack " + part + ": " + zip_strerror(zip_);
+            return false;
+        }
+        std::uint64_t part_bytes = 0;
+        bool ok = true;
+        while (ok) {
+            char* chunk = consume.buffer(read_chunk);
+            if (!chunk) {
+                ok = false;
+                break;
+            }
+            const zip_int64_t got = zip_fread(file, chunk, read_chunk);
+            if (got < 0) {
+                error = "cannot unpack " + part + ": " + zip_file_strerror(file);
+                ok = false;
+                break;
+            }
+            part_bytes += static_cast<std::uint64_t>(got);
+            total_bytes_ += static_cast<std::uint64_t>(got);
+            if (part_bytes > spreadsheet_limits::max_part_bytes) {
+                error = too_big(part);
+                ok = false;
+            } else if (total_bytes_ > spreadsheet_limits::max_total_bytes) {
+                error = "the parts unpack to more than " + std::to_string(spreadsheet_limits::max_total_bytes >> 20) +
+                        " MiB in all";
+                ok = false;
+            } else {
+                ok = consume.parse(static_cast<std::size_t>(got), got == 0, error);
+                if (got == 0) break;
+            }
+        }
+        zip_fclose(file);
+        return ok;
+    }
+
+private:
+    static std::string too_big(const std::string& part) {
+        return "part " + part + " unpacks to more than " +
+               std::to_string(spreadsheet_limits::max_part_bytes >> 20) + " MiB";
+    }
+
+    zip_t* zip_ = nullptr;
+    std::uint64_t total_bytes_ = 0;
+};
+
+// ---- XML -------------------------------------------------------------------------------------
+
+// Element callbacks by local name (namespace prefixes do not matter). Character data goes to
+// text_target while it is set. A handler that sets failure stops the parse.
+class xml_handler {
+public:
+    virtual ~xml_handler() = default;
+    virtual void start(std::string_view name, const XML_Char** attributes) = 0;
+    virtual void end(std::string_view name) = 0;
+
+    std::string* text_target = nullptr;
+    std::string failure;
+};
+
+std::string_view local_name(const XML_Char* name) {
+    const char* bar = std::strrchr(name, '|');
+    return bar ? bar + 1 : name;
+}
+
+std::string_view attribute(const XML_Char** attributes, std::string_view name) {
+    for (; *attributes; attributes += 2) {
+        if (local_name(attributes[0]) == name) return attributes[1];
+    }
+    return {};
+}
+
+class xml_stream {
+public:
+    xml_stream(xml_handler& handler, const std::string& part) : handler_(handler), part_(part) {
+        parser_ = XML_ParserCreateNS(nullptr, '|');
+        if (!parser_) return;
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, on_start, on_end);
+        XML_SetCharacterDataHandler(parser_, on_text);
+        // Office parts never declare a DTD; refusing one shuts out entity expansion and external
+        // entities. The amplification cap stays as a second fence.
+        XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser_, 20.0f);
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser_, 1 << 20);
+    }
+    ~xml_stream() {
+        if (parser_) XML_ParserFree(parser_);
+    }
+    xml_stream(const xml_stream&) = delete;
+    xml_stream& operator=(const xml_stream&) = delete;
+
+    char* buffer(std::size_t size) { return parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(size))) : nullptr; }
+
+    bool parse(std::size_t size, bool last, std::string& error) {
+        if (XML_ParseBuffer(parser_, static_cast<int>(size), last) == XML_STATUS_OK) return true;
+        const std::string where = part_ + " line " + std::to_string(XML_GetCurrentLineNumber(parser_));
+        error = handler_.failure.empty() ? "bad XML in " + where + ": " + XML_ErrorString(XML_GetErrorCode(parser_))
+                                         : handler_.failure + " (" + where + ")";
+        return false;
+    }
+
+private:
+    void stop_on_failure() {
+        if (!handler_.failure.empty()) XML_StopParser(parser_, XML_FALSE);
+    }
+    static void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto& self = *static_cast<xml_stream*>(data);
+        if (++self.depth_ > spreadsheet_limits::max_xml_depth) {
+            self.handler_.failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
+        } else {
+            self.handler_.start(local_name(name), attributes);
+        }
+        self.stop_on_failure();
+    }
+    static void on_end(void* data, const XML_Char* name) {
+        auto& self = *static_cast<xml_stream*>(data);
+        --self.depth_;
+        self.handler_.end(local_name(name));
+        self.stop_on_failure();
+    }
+    static void on_text(void* data, const XML_Char* text, int size) {
+        auto& self = *static_cast<xml_stream*>(data);
+        if (self.handler_.text_target) self.handler_.text_target->append(text, static_cast<std::size_t>(size));
+    }
+    static void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        auto& self = *static_cast<xml_stream*>(data);
+        self.handler_.failure = "document type declarations are not allowed";
+        self.stop_on_failure();
+    }
+
+    xml_handler& handler_;
+    const std::string& part_;
+    XML_Parser parser_ = nullptr;
+    int depth_ = 0;
+};
+
+bool parse_part(zip_archive& zip, const std::string& part, xml_handler& handler, std::string& error) {
+    xml_stream stream(handler, part);
+    return zip.read(part, error, stream);
+}
+
+// ---- texts -----------------------------------------------------------------------------------
+
+// "_x000D_" style escape at text[at], or -1.
+int escaped_unit(std::string_view text, std::size_t at) {
+    if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return -1;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + at + 2, text.data() + at + 6, value, 16);
+    return ec == std::errc{} && end == text.data() + at + 6 ? static_cast<int>(value) : -1;
+}
+
+// Office writes characters XML cannot hold as _xHHHH_ (UTF-16 units); this undoes it in place.
+void decode_escapes(std::string& text) {
+    if (text.find("_x") == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const int unit = escaped_unit(text, i);
+        if (unit < 0) {
+            out += text[i++];
+            continue;
+        }
+        i += 7;
+        char32_t c = static_cast<char32_t>(unit);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            const int low = escaped_unit(text, i);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + static_cast<char32_t>(low - 0xDC00);
+                i += 7;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (unit >= 0xDC00 && unit < 0xE000) {
+            c = 0xFFFD;
+        }
+        append_utf8(c, out);
+    }
+    text.swap(out);
+}
+
+// ---- cell references -------------------------------------------------------------------------
+
+struct cell_ref {
+    std::int32_t row = -1;     // -1: none given
+    std::int32_t column = -1;
+};
+
+// "AB12" (letters and digits, either may be absent). False for anything else.
+bool parse_cell_ref(std::string_view text, cell_ref& out) {
+    std::size_t i = 0;
+    std::int64_t column = 0;
+    for (; i < text.size() && i < 4 && text[i] >= 'A' && text[i] <= 'Z'; ++i) column = column * 26 + (text[i] - 'A' + 1);
+    std::int64_t row = 0;
+    const std::size_t digits_from = i;
+    for (; i < text.size() && i - digits_from < 8 && text[i] >= '0' && text[i] <= '9'; ++i) row = row * 10 + (text[i] - '0');
+    if (i != text.size() || i == 0) return false;
+    out.column = digits_from > 0 ? static_cast<std::int32_t>(column - 1) : -1;
+    out.row = i > digits_from ? static_cast<std::int32_t>(row - 1) : -1;
+    return true;
+}
+
+std::string column_name(std::int32_t column) {
+    std::string name;
+    for (std::int64_t c = static_cast<std::int64_t>(column) + 1; c > 0; c = (c - 1) / 26) {
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    }
+    return name;
+}
+
+bool is_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+struct reference {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    bool row_fixed = false;
+    bool column_fixed = false;
+};
+
+// A formula token such as "B2", "$B$2" or "b$2".
+bool parse_reference(std::string_view token, reference& out) {
+    std::size_t i = 0;
+    out.column_fixed = i < token.size() && token[i] == '$';
+    if (out.column_fixed) ++i;
+    std::int32_t column = 0;
+    const std::size_t letters_from = i;
+    for (; i < token.size() && i - letters_from < 3 && std::isalpha(static_cast<unsigned char>(token[i])); ++i) {
+        column = column * 26 + (std::toupper(static_cast<unsigned char>(token[i])) - 'A' + 1);
+    }
+    if (i == letters_from) return false;
+    out.row_fixed = i < token.size() && token[i] == '$';
+    if (out.row_fixed) ++i;
+    std::int32_t row = 0;
+    const std::size_t digits_from = i;
+    for (; i < token.size() && i - digits_from < 7 && token[i] >= '0' && token[i] <= '9'; ++i) row = row * 10 + (token[i] - '0');
+    if (i == digits_from || i != token.size() || row == 0) return false;
+    out.row = row - 1;
+    out.column = column - 1;
+    return true;
+}
+
+// A shared formula is stored once, in its first cell; other cells get it with their relative
+// references moved by the distance between the cells.
+void shift_formula(std::string_view formula, std::int32_t rows, std::int32_t columns, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        if (c == '"' || c == '\'') {  // string literal or quoted sheet name, quote doubled inside
+            std::size_t j = i + 1;
+            for (; j < formula.size(); ++j) {
+                if (formula[j] != c) continue;
+                if (j + 1 < formula.size() && formula[j + 1] == c) {
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            j = std::min(j + 1, formula.size());
+            out.append(formula.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        if (!is_name_char(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < formula.size() && is_name_char(formula[j])) ++j;
+        const std::string_view token = formula.substr(i, j - i);
+        i = j;
+        const bool called_or_sheet = j < formula.size() && (formula[j] == '(' || formula[j] == '!');
+        reference ref;
+        if (called_or_sheet || !parse_reference(token, ref)) {
+            out.append(token);
+            continue;
+        }
+        const std::int64_t row = ref.row + (ref.row_fixed ? 0 : rows);
+        const std::int64_t column = ref.column + (ref.column_fixed ? 0 : columns);
+        if (row < 0 || row >= spreadsheet_limits::max_rows || column < 0 || column >= spreadsheet_limits::max_columns) {
+            out += "#REF!";
+            continue;
+        }
+        if (ref.column_fixed) out += '$';
+        out += column_name(static_cast<std::int32_t>(column));
+        if (ref.row_fixed) out += '$';
+        out += std::to_string(row + 1);
+    }
+}
+
+// ---- package parts ---------------------------------------------------------------------------
+
+// Resolves a relationship target against the folder of the part that names it.
+std::string resolve_target(std::string_view folder, std::string_view target) {
+    std::string joined = target.starts_with('/') ? std::string(target.substr(1)) : std::string(folder) + std::string(target);
+    std::vector<std::string_view> segments;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const auto segment = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+    }
+    std::string path;
+    for (const auto segment : segments) {
+        if (!path.empty()) path += '/';
+        path += segment;
+    }
+    return path;
+}
+
+std::string folder_of(std::string_view part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string_view::npos ? std::string{} : std::string(part.substr(0, slash + 1));
+}
+
+struct relationship {
+    std::string id;
+    std::string type;
+    std::string target;  // resolved part name
+};
+
+class relationships_handler : public xml_handler {
+public:
+    explicit relationships_handler(std::string folder) : folder_(std::move(folder)) {}
+    void start(std::string_view name, const XML_Char** attributes) override {
+        if (name != "Relationship" || attribute(attributes, "TargetMode") == "External") return;
+        found.push_back({std::string(attribute(attributes, "Id")), std::string(attribute(attributes, "Type")),
+                         resolve_target(folder_, attribute(attributes, "Target"))});
+    }
+    void end(std::string_view) override {}
+
+    const relationship* by_type(std::string_view type_suffix) const {
+        for (const auto& r : found) {
+            if (r.type.ends_with(type_suffix)) return &r;
+        }
+        return nullptr;
+    }
+    const relationship* by_id(std::string_view id) const {
+        for (const auto& r : found) {
+            if (r.id == id) return &r;
+        }
+        return nullptr;
+    }
+
+    std::vector<relationship> found;
+
+private:
+    std::string folder_;
+};
+
+struct sheet_entry {
+    std::string name;
+    std::string relationship_id;
+};
+
+class workbook_handler : public xml_handler {
+public:
+    void start(std::string_view name, const XML_Char** attributes) override {
+        if (name == "sheets") in_sheets_ = true;
+        if (name == "sheet" && in_sheets_) {
+            sheets.push_back({std::string(attribute(attributes, "name")), std::string(attribute(attributes, "id"))});
+        }
+    }
+    void end(std::string_view name) override {
+        if (name == "sheets") in_sheets_ = false;
+    }
+
+    std::vector<sheet_entry> sheets;
+
+private:
+    bool in_sheets_ = false;
+};
+
+// Each shared string is all its <t> runs joined, leaving out phonetic (<rPh>) runs.
+class shared_strings_handler : public xml_handler {
+public:
+    explicit shared_strings_handler(workbook_builder& builder) : builder_(builder) {}
+    void start(std::string_view name, const XML_Char**) override {
+        if (name == "si") {
+            in_item_ = true;
+            text_.clear();
+        } else if (name == "rPh") {
+            ++phonetic_depth_;
+        } else if (name == "t" && in_item_ && phonetic_depth_ == 0) {
+            text_target = &text_;
+        }
+    }
+    void end(std::string_view name) override {
+        if (name == "t") {
+            text_target = nullptr;
+        } else if (name == "rPh") {
+            --phonetic_depth_;
+        } else if (name == "si" && in_item_) {
+            in_item_ = false;
+            decode_escapes(text_);
+            strings.push_back(builder_.store(text_));
+        }
+    }
+
+    std::vector<std::string_view> strings;
+
+private:
+    workbook_builder& builder_;
+    std::string text_;
+    bool in_item_ = false;
+    int phonetic_depth_ = 0;
+};
+
+// ---- worksheet -------------------------------------------------------------------------------
+
+class worksheet_handler : public xml_handler {
+public:
+    worksheet_handler(workbook_builder& builder, std::string_view sheet, std::span<const std::string_view> shared)
+        : builder_(builder), sheet_(sheet), shared_(shared) {}
+
+    void start(std::string_view name, const XML_Char** attributes) override {
+        if (name == "sheetData") {
+            in_data_ = true;
+        } else if (!in_data_) {
+            return;
+        } else if (name == "row") {
+            start_row(attributes);
+        } else if (name == "c" && in_row_) {
+            start_cell(attributes);
+        } else if (!in_cell_) {
+            return;
+        } else if (name == "v") {
+            text_target = &value_;
+        } else if (name == "f") {
+            start_formula(attributes);
+        } else if (name == "is") {
+            in_inline_ = true;
+            has_inline_ = true;
+        } else if (name == "rPh") {
+            ++phonetic_depth_;
+        } else if (name == "t" && in_inline_ && phonetic_depth_ == 0) {
+            text_target = &inline_;
+        }
+    }
+
+    void end(std::string_view name) override {
+        if (name == "sheetData") {
+            in_data_ = false;
+        } else if (name == "row") {
+            in_row_ = false;
+        } else if (name == "c" && in_cell_) {
+            end_cell();
+        } else if (name == "v" || name == "f" || name == "t") {
+            text_target = nullptr;
+        } else if (name == "is") {
+            in_inline_ = false;
+        } else if (name == "rPh") {
+            --phonetic_depth_;
+        }
+    }
+
+private:
+    struct shared_formula {
+        std::string_view text;
+        std::int32_t row;
+        std::int32_t column;
+    };
+
+    void fail(std::string_view what) { failure = "sheet " + std::string(sheet_) + ": " + std::string(what); }
+
+    bool parse_ref(std::string_view text, cell_ref& ref) {
+        if (!parse_cell_ref(text, ref)) {
+            fail("bad cell reference \"" + std::string(text) + "\"");
+            return false;
+        }
+        return true;
+    }
+
+    void start_row(const XML_Char** attributes) {
+        const auto r = attribute(attributes, "r");
+        std::int64_t row = row_ + 1;
+        if (!r.empty() && !parse_number(r, row)) {
+            fail("bad row number \"" + std::string(r) + "\"");
+            return;
+        }
+        if (!r.empty()) --row;
+        if (row < 0 || row >= spreadsheet_limits::max_rows) {
+            fail("row " + std::to_string(row + 1) + " is past the last row " + std::to_string(spreadsheet_limits::max_rows));
+            return;
+        }
+        row_ = static_cast<std::int32_t>(row);
+        builder_.add_row(row_);
+        in_row_ = true;
+        column_ = -1;
+    }
+
+    void start_cell(const XML_Char** attributes) {
+        const auto r = attribute(attributes, "r");
+        cell_ref ref;
+        if (!r.empty() && !parse_ref(r, ref)) return;
+        const std::int64_t column = ref.column >= 0 ? ref.column : static_cast<std::int64_t>(column_) + 1;
+        if (column >= spreadsheet_limits::max_columns) {
+            fail("cell " + (r.empty() ? column_name(static_cast<std::int32_t>(column)) : std::string(r)) +
+                 " is past the last column " + column_name(spreadsheet_limits::max_columns - 1));
+            return;
+        }
+        column_ = static_cast<std::int32_t>(column);
+        type_ = attribute(attributes, "t");
+        in_cell_ = true;
+        has_inline_ = false;
+        has_formula_ = false;
+        shared_index_.reset();
+        value_.clear();
+        formula_.clear();
+        inline_.clear();
+    }
+
+    void start_formula(const XML_Char** attributes) {
+        has_formula_ = true;
+        if (attribute(attributes, "t") == "shared") {
+            std::uint32_t index = 0;
+            if (parse_number(attribute(attributes, "si"), index)) shared_index_ = index;
+        }
+        text_target = &formula_;
+    }
+
+    // The formula text of this cell, resolving a shared formula's later cells; empty if none.
+    std::string_view formula_text() {
+        if (!has_formula_) return {};
+        if (!shared_index_) return builder_.store(formula_);
+        if (!formula_.empty()) {
+            const auto text = builder_.store(formula_);
+            shared_formulas_[*shared_index_] = {text, row_, column_};
+            return text;
+        }
+        const auto found = shared_formulas_.find(*shared_index_);
+        if (found == shared_formulas_.end()) return {};
+        shift_formula(found->second.text, row_ - found->second.row, column_ - found->second.column, shifted_);
+        return builder_.store(shifted_);
+    }
+
+    void end_cell() {
+        in_cell_ = false;
+        text_target = nullptr;
+        if (const auto formula = formula_text(); !formula.empty()) {
+            builder_.add_cell(row_, column_, cell_kind::formula, formula);
+        } else if (type_ == "s") {
+            add_shared_string();
+        } else if (type_ == "inlineStr") {
+            auto& text = has_inline_ ? inline_ : value_;
+            decode_escapes(text);
+            builder_.add_cell(row_, column_, cell_kind::text, builder_.store(text));
+        } else if (type_ == "b") {
+            const auto v = trim(value_);
+            builder_.add_cell(row_, column_, v.empty() ? cell_kind::empty : cell_kind::boolean,
+                              v.empty() ? "" : (v == "1" || v == "true") ? "TRUE" : "FALSE");
+        } else if (type_ == "e") {
+            builder_.add_cell(row_, column_, cell_kind::error, builder_.store(value_));
+        } else if (type_ == "str" || type_ == "d") {
+            builder_.add_cell(row_, column_, cell_kind::text, builder_.store(value_));
+        } else {
+            add_number();
+        }
+    }
+
+    void add_shared_string() {
+        std::uint32_t index = 0;
+        if (!parse_number(value_, index) || index >= shared_.size()) {
+            fail("cell " + column_name(column_) + std::to_string(row_ + 1) + " names shared string \"" + value_ +
+                 "\" of " + std::to_string(shared_.size()));
+            return;
+        }
+        builder_.add_cell(row_, column_, cell_kind::text, shared_[index]);
+    }
+
+    // A number that does not parse keeps its stored text rather than losing the cell.
+    void add_number() {
+        if (trim(value_).empty()) {
+            builder_.add_cell(row_, column_, cell_kind::empty, "");
+            return;
+        }
+        double number = 0;
+        if (parse_number(value_, number)) {
+            builder_.add_cell(row_, column_, cell_kind::number, builder_.store_number(number));
+        } else {
+            builder_.add_cell(row_, column_, cell_kind::text, builder_.store(value_));
+        }
+    }
+
+    workbook_builder& builder_;
+    std::string_view sheet_;
+    std::span<const std::string_view> shared_;
+    std::unordered_map<std::uint32_t, shared_formula> shared_formulas_;
+    bool in_data_ = false;
+    bool in_row_ = false;
+    bool in_cell_ = false;
+    bool in_inline_ = false;
+    bool has_inline_ = false;
+    bool has_formula_ = false;
+    int phonetic_depth_ = 0;
+    std::int32_t row_ = -1;
+    std::int32_t column_ = -1;
+    std::string type_;
+    std::optional<std::uint32_t> shared_index_;
+    std::string value_;
+    std::string formula_;
+    std::string inline_;
+    std::string shifted_;
+};
+
+// ---- the workbook ----------------------------------------------------------------------------
+
+// The main part named by the package's own relationships; xl/workbook.xml when they are absent.
+std::string main_part(zip_archive& zip, std::string& error) {
+    const std::string package_rels = "_rels/.rels";
+    if (!zip.has(package_rels)) return "xl/workbook.xml";
+    relationships_handler rels("");
+    if (!parse_part(zip, package_rels, rels, error)) return {};
+    const auto* main = rels.by_type("/officeDocument");
+    return main ? main->target : "xl/workbook.xml";
+}
+
+bool read_sheets(zip_archive& zip, workbook_builder& builder, std::string& error) {
+    const std::string main = main_part(zip, error);
+    if (main.empty()) return false;
+    if (!zip.has(main)) {
+        error = "no workbook part " + main;
+        return false;
+    }
+    const std::string folder = folder_of(main);
+    relationships_handler rels(folder);
+    const std::string rels_part = folder + "_rels/" + main.substr(folder.size()) + ".rels";
+    if (!parse_part(zip, rels_part, rels, error)) return false;
+    workbook_handler book;
+    if (!parse_part(zip, main, book, error)) return false;
+
+    shared_strings_handler shared(builder);
+    if (const auto* sst = rels.by_type("/sharedStrings"); sst && !parse_part(zip, sst->target, shared, error)) {
+        return false;
+    }
+    for (const auto& entry : book.sheets) {
+        const auto* target = rels.by_id(entry.relationship_id);
+        if (!target) {
+            error = "sheet " + entry.name + " names no known part (relationship \"" + entry.relationship_id + "\")";
+            return false;
+        }
+        builder.begin_sheet(entry.name);
+        worksheet_handler sheet(builder, entry.name, shared.strings);
+        if (!parse_part(zip, target->target, sheet, error)) return false;
+        builder.end_sheet();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<workbook> read_xlsx(std::span<const std::byte> bytes, std::string& error) {
+    zip_archive zip;
+    if (!zip.open(bytes, error)) return std::nullopt;
+    workbook_builder builder(workbook_format::xlsx);
+    if (!read_sheets(zip, builder, error)) return std::nullopt;
+    return builder.finish();
+}
+
+}  // namespace engine
