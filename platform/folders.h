@@ -1,0 +1,33 @@
+// The writable data folder and the read-only asset folder, set once at start-up from the command line,
+// and the whole-file read.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// $XDG_DATA_HOME/arcade when that is an absolute path, else ~/.local/share/arcade; relative to the
+// working folder when neither is known.
+std::filesystem::path default_data_folder();
+// The folder "assets" beside the running binary.
+std::filesystem::path default_asset_folder();
+
+void set_data_folder(const std::filesystem::path& folder);
+void set_asset_folder(const std::filesystem::path& folder);
+// The data folder, created (with its parents) on first use; a folder that cannot be created is
+// reported once as an error and still returned, so later writes fail with their own messages.
+const std::filesystem::path& data_folder();
+const std::filesystem::path& asset_folder();
+
+struct file_bytes {
+    std::optional<std::vector<std::uint8_t>> bytes;  // nothing when the read failed
+    std::string error;                              // why, when it failed
+};
+
+// Reads a whole regular file.
+file_bytes read_file(const std::filesystem::path& path);
+
+}  // namespace engine
