@@ -1,0 +1,62 @@
+// 方法: the game's static utility functions — random numbers and chance rolls, clamping, powers,
+// time differences and time-span texts, hex colours, logging and quitting.
+#pragma once
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/colour.h"
+#include "platform/date_time.h"
+
+template <class T>
+concept 方法数值 = std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, double>;
+
+class 方法 {
+public:
+    方法() = delete;
+
+    // Both bounds included; equal bounds give that value.
+    static int 随机数(int 最小值, int 最大值);
+    static float 随机数(float 最小值, float 最大值);
+
+    // Percent chance: a draw from 0 to 100 inclusive (101 values) succeeds when ≤ 触发概率.
+    static bool 触发结果(int 触发概率);
+    // Fraction chance: a draw from [0, 1] succeeds when ≤ 触发概率.
+    static bool 触发结果(float 触发概率);
+    static bool 触发结果(double 触发概率);
+
+    // The lower bound is tested first. Mixed argument types work in the widest of them, as the
+    // int / float / double overloads of the original choose.
+    template <方法数值 A, 方法数值 B, 方法数值 C>
+    static std::common_type_t<A, B, C> 限制范围(A 值, B 最小值, C 最大值) {
+        using T = std::common_type_t<A, B, C>;
+        if (static_cast<T>(值) < static_cast<T>(最小值)) return static_cast<T>(最小值);
+        if (static_cast<T>(值) > static_cast<T>(最大值)) return static_cast<T>(最大值);
+        return static_cast<T>(值);
+    }
+
+    static float 幂(float 数字, float 幂);
+    // The float power truncated toward zero; results beyond int saturate and NaN gives 0.
+    static int 幂(int 数字, int 幂);
+
+    static engine::date_time 当前时间();
+    // Whole days, truncated toward zero.
+    static int 计算天数差(engine::date_time 开始日期, engine::date_time 结束日期);
+    static double 计算分钟差(engine::date_time 开始日期, engine::date_time 结束日期);
+    // Negative when 结束日期 is earlier.
+    static double 计算秒数差(engine::date_time 开始日期, engine::date_time 结束日期);
+    static double 计算毫秒差(engine::date_time 开始日期, engine::date_time 结束日期);
+
+    // "mm:ss" below an hour, else "hh:mm:ss" (hours widen past 99); negative parts keep their sign.
+    static std::string 秒数转时间格式(float 总秒数);
+    // "mm:ss.fff" below an hour, else "hh:mm:ss.fff".
+    static std::string 毫秒数转时间格式(float 总毫秒数);
+
+    // Parses "#" + 颜色 as an HTML hex colour (3, 4, 6 or 8 digits) and sets alpha to 透明度; black
+    // with that alpha when it does not parse.
+    static engine::colour 颜色转换(std::string_view 颜色, float 透明度);
+
+    static void 打印(std::string_view 内容);
+    static void 退出应用程序();
+};
