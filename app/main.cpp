@@ -1,7 +1,153 @@
-// The arcade binary: command line, backend choice and the loop.
-#include <cstdio>
+// The arcade binary: parses the command line, applies the common flags and runs one command.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("游戏厅");
-    return 0;
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "app/commands.h"
+#include "platform/folders.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace {
+
+using arcade::options;
+
+constexpr const char* command_list =
+    "Commands:\n"
+    "  arcade [play]                         open the window and play\n"
+    "  arcade sim --seconds S [--seed N] [--autoplay] [--data-dir D] [--fast-forward-offline H]\n"
+    "                                        run headless for S seconds of game time, print one JSON line\n"
+    "  arcade shot FILE.png [--seconds S] [--room 1|2|3] [--open PANEL]\n"
+    "                                        render one frame after S seconds into a PNG\n"
+    "  arcade save dump FILE                 print a save file as JSON\n"
+    "  arcade save check FILE                validate a save file\n"
+    "  arcade workbook check FILE            check a workbook's sheets, columns and row order\n"
+    "Common flags: --data-dir D, --assets D, --seed N, --log-level info|warning|error";
+
+// A finite decimal number, 0 or more (seconds, hours).
+CLI::Validator non_negative_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+                return "must be a number, 0 or more (got \"" + text + "\")";
+            return {};
+        },
+        "NUMBER>=0");
+}
+
+CLI::Validator non_empty() {
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+                          "");
+}
+
+struct common_flags {
+    std::string data_dir;
+    std::string assets;
+    std::uint32_t seed = 0;
+    CLI::Option* seed_option = nullptr;
+    std::string log_level = "info";
+};
+
+void add_common_flags(CLI::App& app, common_flags& flags) {
+    app.add_option("--data-dir", flags.data_dir, "writable data folder (default $XDG_DATA_HOME/arcade, else "
+                                                 "~/.local/share/arcade)")
+        ->check(non_empty());
+    app.add_option("--assets", flags.assets, "read-only asset folder (default: assets beside the binary)")
+        ->check(non_empty());
+    flags.seed_option = app.add_option("--seed", flags.seed, "seed of the random generator (0 to 4294967295)");
+    app.add_option("--log-level", flags.log_level, "lowest level printed")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+}
+
+options resolve(const common_flags& flags) {
+    options o;
+    o.data_dir = flags.data_dir.empty() ? engine::default_data_folder() : std::filesystem::path(flags.data_dir);
+    o.assets = flags.assets.empty() ? engine::default_asset_folder() : std::filesystem::path(flags.assets);
+    if (flags.seed_option->count() > 0) o.seed = flags.seed;
+    engine::parse_log_level(flags.log_level, o.log_level);
+    return o;
+}
+
+void apply(const options& o) {
+    engine::set_log_level(o.log_level);
+    engine::set_data_folder(o.data_dir);
+    engine::set_asset_folder(o.assets);
+    engine::seed_random(o.seed ? *o.seed : std::random_device{}());
+}
+
+// CLI11 messages can span lines; the user gets one.
+int usage_error(const CLI::Error& e) {
+    std::string text = e.what();
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "arcade: %s (see arcade --help)\n", text.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("游戏厅 — run an arcade: machines, games, staff and customers.", "arcade");
+    app.fallthrough();  // common flags may come after the command
+    app.require_subcommand(0, 1);
+    common_flags flags;
+    add_common_flags(app, flags);
+
+    app.add_subcommand("play", "open the window and play (the default)");
+
+    arcade::sim_options sim;
+    double offline_hours = 0;
+    auto* sim_command = app.add_subcommand("sim", "run headless as fast as possible and print one JSON line");
+    sim_command->add_option("--seconds", sim.seconds, "seconds of game time")->required()->check(non_negative_number());
+    sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
+    auto* offline = sim_command->add_option("--fast-forward-offline", offline_hours, "hours away before the run")
+                        ->check(non_negative_number());
+
+    arcade::shot_options shot;
+    std::string panel;
+    auto* shot_command = app.add_subcommand("shot", "render one frame into a PNG without a display");
+    shot_command->add_option("FILE", shot.file, "PNG file to write")->required()->check(non_empty());
+    shot_command->add_option("--seconds", shot.seconds, "seconds of play before the frame")
+        ->check(non_negative_number());
+    shot_command->add_option("--room", shot.room, "hall to show: 1 arcade, 2 VR, 3 console")->check(CLI::Range(1, 3));
+    auto* open = shot_command->add_option("--open", panel, "panel to open first")->check(non_empty());
+
+    std::filesystem::path file;
+    auto* save = app.add_subcommand("save", "save files: dump or check")->require_subcommand(1);
+    auto* save_dump = save->add_subcommand("dump", "print a save file as JSON");
+    save_dump->add_option("FILE", file, "save file")->required();
+    auto* save_check = save->add_subcommand("check", "validate a save file");
+    save_check->add_option("FILE", file, "save file")->required();
+    auto* workbook = app.add_subcommand("workbook", "workbooks: check")->require_subcommand(1);
+    auto* workbook_check = workbook->add_subcommand("check", "check a workbook's sheets, columns and row order");
+    workbook_check->add_option("FILE", file, "workbook (.xlsx or .xls)")->required();
+
+    app.footer(command_list);  // set last so the commands' own help does not repeat it
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return usage_error(e);
+    }
+
+    const options common = resolve(flags);
+    apply(common);
+    if (offline->count() > 0) sim.offline_hours = offline_hours;
+    if (open->count() > 0) shot.open_panel = panel;
+
+    if (*sim_command) return arcade::run_sim(common, sim);
+    if (*shot_command) return arcade::run_shot(common, shot);
+    if (*save_dump) return arcade::run_save_dump(common, file);
+    if (*save_check) return arcade::run_save_check(common, file);
+    if (*workbook_check) return arcade::run_workbook_check(common, file);
+    return arcade::run_play(common);
 }

@@ -1,0 +1,24 @@
+// The commands that are not built yet: each says so and exits with status 2. A command that gets
+// built moves to its own file.
+#include "app/commands.h"
+
+#include <cstdio>
+
+namespace arcade {
+namespace {
+
+int not_built(const char* command) {
+    std::fprintf(stderr, "arcade %s: not built yet\n", command);
+    return 2;
+}
+
+}  // namespace
+
+int run_play(const options&) { return not_built("play"); }
+int run_sim(const options&, const sim_options&) { return not_built("sim"); }
+int run_shot(const options&, const shot_options&) { return not_built("shot"); }
+int run_save_dump(const options&, const std::filesystem::path&) { return not_built("save dump"); }
+int run_save_check(const options&, const std::filesystem::path&) { return not_built("save check"); }
+int run_workbook_check(const options&, const std::filesystem::path&) { return not_built("workbook check"); }
+
+}  // namespace arcade

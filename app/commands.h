@@ -1,0 +1,16 @@
+// One function per command of the arcade binary; each returns the process exit status.
+#pragma once
+#include <filesystem>
+
+#include "app/options.h"
+
+namespace arcade {
+
+int run_play(const options& common);
+int run_sim(const options& common, const sim_options& sim);
+int run_shot(const options& common, const shot_options& shot);
+int run_save_dump(const options& common, const std::filesystem::path& file);
+int run_save_check(const options& common, const std::filesystem::path& file);
+int run_workbook_check(const options& common, const std::filesystem::path& file);
+
+}  // namespace arcade

@@ -1,0 +1,33 @@
+// What the command line gives each command: the common flags and each command's own.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/log.h"
+
+namespace arcade {
+
+// Flags every command accepts.
+struct options {
+    std::filesystem::path data_dir;      // writable data folder
+    std::filesystem::path assets;        // read-only asset folder
+    std::optional<std::uint32_t> seed;   // the process-wide generator's seed; none: seeded at random
+    engine::log_level log_level = engine::log_level::info;
+};
+
+struct sim_options {
+    double seconds = 0;                    // game time to run
+    bool autoplay = false;                 // let the bot play
+    std::optional<double> offline_hours;   // --fast-forward-offline
+};
+
+struct shot_options {
+    std::filesystem::path file;     // PNG to write
+    double seconds = 0;             // play this long before the frame
+    int room = 1;                   // 1 arcade hall, 2 VR hall, 3 console hall
+    std::optional<std::string> open_panel;
+};
+
+}  // namespace arcade

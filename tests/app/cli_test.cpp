@@ -1,0 +1,146 @@
+// The arcade command line, run as a process: help, commands not built yet, and bad flags.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) {
+        if (c == '\'') q.append("'\\''");
+        else q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+run_result run_arcade(const std::vector<std::string>& args) {
+    const fs::path dir = fs::temp_directory_path() / ("arcade_cli_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string command = quoted(ARCADE_BINARY_DIR "/arcade");
+    for (const auto& a : args) command.append(" ").append(quoted(a));
+    command.append(" >").append(quoted((dir / "out").string()));
+    command.append(" 2>").append(quoted((dir / "err").string()));
+    const int raw = std::system(command.c_str());
+    run_result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir / "out");
+    r.err = slurp(dir / "err");
+    fs::remove_all(dir);
+    return r;
+}
+
+std::size_t line_count(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+struct not_built_case {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class CliNotBuilt : public testing::TestWithParam<not_built_case> {};
+
+TEST_P(CliNotBuilt, SaysSoInOneLineWithStatusTwo) {
+    const auto r = run_arcade(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, GetParam().message + "\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliNotBuilt,
+    testing::Values(not_built_case{{}, "arcade play: not built yet"},
+                    not_built_case{{"play"}, "arcade play: not built yet"},
+                    not_built_case{{"sim", "--seconds", "5"}, "arcade sim: not built yet"},
+                    not_built_case{{"sim", "--seconds", "0.5", "--seed", "7", "--autoplay", "--data-dir", "/tmp/d",
+                                    "--fast-forward-offline", "12"},
+                                   "arcade sim: not built yet"},
+                    not_built_case{{"shot", "a.png"}, "arcade shot: not built yet"},
+                    not_built_case{{"shot", "a.png", "--seconds", "3", "--room", "3", "--open", "新闻面板"},
+                                   "arcade shot: not built yet"},
+                    not_built_case{{"save", "dump", "f.save"}, "arcade save dump: not built yet"},
+                    not_built_case{{"save", "check", "f.save"}, "arcade save check: not built yet"},
+                    not_built_case{{"workbook", "check", "全表.xlsx"}, "arcade workbook check: not built yet"},
+                    // common flags before or after the command
+                    not_built_case{{"--seed", "4294967295", "--log-level", "error", "--assets", "/a", "play"},
+                                   "arcade play: not built yet"},
+                    not_built_case{{"save", "check", "f", "--data-dir", "/d", "--log-level", "warning"},
+                                   "arcade save check: not built yet"}));
+
+TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
+    const auto r = run_arcade({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* text : {"arcade [play]", "arcade sim --seconds S", "--autoplay", "--fast-forward-offline H",
+                             "arcade shot FILE.png", "--room 1|2|3", "--open PANEL", "arcade save dump FILE",
+                             "arcade save check FILE", "arcade workbook check FILE", "--data-dir", "--assets",
+                             "--seed", "--log-level"}) {
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(Cli, CommandHelpShowsItsFlags) {
+    const auto r = run_arcade({"shot", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--room"), std::string::npos);
+    EXPECT_NE(r.out.find("FILE"), std::string::npos);
+}
+
+struct bad_case {
+    std::vector<std::string> args;
+    std::string fragment;
+};
+
+class CliBadInput : public testing::TestWithParam<bad_case> {};
+
+TEST_P(CliBadInput, GetsAOneLineErrorWithStatusTwo) {
+    const auto r = run_arcade(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(line_count(r.err), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("arcade: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(GetParam().fragment), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CliBadInput,
+    testing::Values(bad_case{{"sim", "--seconds", "abc"}, "--seconds"}, bad_case{{"sim", "--seconds", "-1"}, "--seconds"},
+                    bad_case{{"sim", "--seconds", "inf"}, "--seconds"}, bad_case{{"sim", "--seconds", "1e400"}, "--seconds"},
+                    bad_case{{"sim"}, "--seconds is required"},
+                    bad_case{{"sim", "--seconds", "1", "--fast-forward-offline", "x"}, "--fast-forward-offline"},
+                    bad_case{{"shot", "a.png", "--room", "7"}, "--room"}, bad_case{{"shot", "a.png", "--room", "abc"}, "--room"},
+                    bad_case{{"shot", "a.png", "--room", "0"}, "--room"}, bad_case{{"shot"}, "FILE"},
+                    bad_case{{"shot", "a.png", "--seconds", "-2"}, "--seconds"},
+                    bad_case{{"--seed", "-1"}, "--seed"}, bad_case{{"--seed", "4294967296"}, "--seed"},
+                    bad_case{{"--seed", "x"}, "--seed"}, bad_case{{"--log-level", "loud"}, "--log-level"},
+                    bad_case{{"--data-dir", ""}, "--data-dir"}, bad_case{{"--bogus"}, "--bogus"},
+                    bad_case{{"dance"}, "dance"}, bad_case{{"save"}, "subcommand"},
+                    bad_case{{"save", "dump"}, "FILE"}, bad_case{{"workbook", "check"}, "FILE"},
+                    bad_case{{"play", "--seconds", "5"}, "--seconds"}));
+
+}  // namespace
