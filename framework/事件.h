@@ -126,7 +126,9 @@ public:
         });
     }
 
-    // A callback that throws stops the trigger and the exception reaches the caller.
+    // The argument types must be the chain's exactly (pass std::string, not a literal, or name the
+    // types: 触发<std::string>(名, "文本")). A callback that throws stops the trigger and the exception
+    // reaches the caller.
     template <class... Args>
     static void 触发(const std::string& 事件名, const Args&... 参数) {
         using 本链 = 链<std::remove_cvref_t<Args>...>;

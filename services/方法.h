@@ -26,8 +26,8 @@ public:
     static bool 触发结果(float 触发概率);
     static bool 触发结果(double 触发概率);
 
-    // The lower bound is tested first. Mixed argument types work in the widest of them, as the
-    // int / float / double overloads of the original choose.
+    // For int, float and double. The lower bound is tested first. Mixed argument types work in the
+    // widest of them, so 限制范围(秒数, 0, 43200) with a double 秒数 clamps as double.
     template <方法数值 A, 方法数值 B, 方法数值 C>
     static std::common_type_t<A, B, C> 限制范围(A 值, B 最小值, C 最大值) {
         using T = std::common_type_t<A, B, C>;
