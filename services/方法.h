@@ -2,12 +2,19 @@
 // time differences and time-span texts, hex colours, logging and quitting.
 #pragma once
 #include <concepts>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "platform/colour.h"
 #include "platform/date_time.h"
+#include "platform/json_form.h"
+#include "platform/log.h"
+#include "platform/reflection.h"
+#include "platform/routine.h"
 
 template <class T>
 concept 方法数值 = std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, double>;
@@ -59,4 +66,69 @@ public:
 
     static void 打印(std::string_view 内容);
     static void 退出应用程序();
+
+    // Independent copies of records: nothing for nothing, a value type as it is, otherwise the JSON
+    // form written and read back, and failing that a field-by-field copy.
+    template <class T>
+    static T 深拷贝(const T& 源对象) {
+        return 源对象;
+    }
+    template <class T>
+    static std::shared_ptr<T> 深拷贝(const std::shared_ptr<T>& 源对象);
+    template <class T>
+    static std::shared_ptr<T> JSON深拷贝(const std::shared_ptr<T>& 源对象);
+    // Copies every field by value; records held by shared pointers stay shared with the source.
+    template <class T>
+    static std::shared_ptr<T> 反射深拷贝(const std::shared_ptr<T>& 源对象);
+
+    // Forwards to the scheduler (行为管理).
+    static std::string 延时调用(std::function<void()> 方法, float 延时时间);
+    static std::string 开启携程(engine::routine 携程方法);
+    static std::string 添加每帧调用方法(std::function<void()> 方法);
+    static void 移除每帧调用(const std::string& 方法名);
+    static void 清理每帧调用();
+    static bool 关闭协程(const std::string& 携程名);
+    static void 关闭所有协程();
+    static bool 协程是否运行中(const std::string& 携程名);
+    static std::string 延时重复调用(std::function<void()> 方法, float 延时时间, float 重复间隔, int 重复次数);
+
+private:
+    template <class T>
+    static std::shared_ptr<T> JSON往返(const T& 源对象) {
+        auto 副本 = std::make_shared<T>();
+        engine::from_json_form(engine::to_json_form(源对象), *副本);
+        return 副本;
+    }
 };
+
+template <class T>
+std::shared_ptr<T> 方法::JSON深拷贝(const std::shared_ptr<T>& 源对象) {
+    if (!源对象) return nullptr;
+    return JSON往返(*源对象);
+}
+
+template <class T>
+std::shared_ptr<T> 方法::反射深拷贝(const std::shared_ptr<T>& 源对象) {
+    if (!源对象) return nullptr;
+    auto 副本 = std::make_shared<T>();
+    engine::for_each_field<T>([&](const auto& 字段) { (*副本).*(字段.pointer) = (*源对象).*(字段.pointer); });
+    return 副本;
+}
+
+template <class T>
+std::shared_ptr<T> 方法::深拷贝(const std::shared_ptr<T>& 源对象) {
+    if (!源对象) return nullptr;
+    try {
+        return JSON往返(*源对象);
+    } catch (const std::exception& 异常) {
+        engine::log_warning(std::string("JSON序列化深拷贝失败，尝试使用反射: ") + 异常.what());
+    }
+    try {
+        return 反射深拷贝(源对象);
+    } catch (const std::exception& 异常) {
+        engine::log_error(std::string("所有深拷贝方法都失败: ") + 异常.what());
+    }
+    engine::log_error("无法深拷贝类型 " + std::string(T::type_name) +
+                      " 的对象，请确保该类型支持序列化或有默认构造函数");
+    return nullptr;
+}
