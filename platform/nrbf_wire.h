@@ -1,0 +1,76 @@
+// MS-NRBF wire constants shared by the writer and the reader: record kinds, member binary types,
+// and the size of each primitive on the wire.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/nrbf_graph.h"
+
+namespace engine::nrbf::wire {
+
+enum class record : std::uint8_t {
+    header = 0,
+    class_with_id = 1,
+    system_class_with_members = 2,
+    class_with_members = 3,
+    system_class_with_members_and_types = 4,
+    class_with_members_and_types = 5,
+    object_string = 6,
+    binary_array = 7,
+    member_primitive_typed = 8,
+    member_reference = 9,
+    object_null = 10,
+    message_end = 11,
+    binary_library = 12,
+    object_null_multiple_256 = 13,
+    object_null_multiple = 14,
+    array_single_primitive = 15,
+    array_single_object = 16,
+    array_single_string = 17,
+};
+
+enum class binary_type : std::uint8_t {
+    primitive = 0,
+    string = 1,
+    object = 2,
+    system_class = 3,
+    class_ = 4,
+    object_array = 5,
+    string_array = 6,
+    primitive_array = 7,
+};
+
+// Bytes of a fixed-size primitive; 0 for Char (UTF-8, 1–4 bytes) and Decimal (a string).
+constexpr std::size_t fixed_size(primitive_type p) {
+    switch (p) {
+    case primitive_type::boolean:
+    case primitive_type::byte:
+    case primitive_type::sbyte: return 1;
+    case primitive_type::int16:
+    case primitive_type::uint16: return 2;
+    case primitive_type::int32:
+    case primitive_type::uint32:
+    case primitive_type::single: return 4;
+    case primitive_type::int64:
+    case primitive_type::uint64:
+    case primitive_type::double_:
+    case primitive_type::time_span:
+    case primitive_type::date_time: return 8;
+    case primitive_type::char_:
+    case primitive_type::decimal: return 0;
+    }
+    return 0;
+}
+
+constexpr bool is_primitive_code(std::uint8_t code) {
+    return code >= 1 && code <= 16 && code != 4;
+}
+
+// The serialization header as BinaryFormatter writes it: header id -1, version 1.0.
+constexpr std::int32_t header_id = -1;
+constexpr std::int32_t major_version = 1;
+constexpr std::int32_t minor_version = 0;
+
+constexpr std::uint64_t date_kind_shift = 62;
+
+}  // namespace engine::nrbf::wire
