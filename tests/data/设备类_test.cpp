@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/设备类.h"
+#include "platform/json_form.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "services/方法.h"
@@ -211,6 +212,35 @@ TEST(设备类动画, StatesByKindAndLevel) {
         m.主机类型 = e.类型;
         EXPECT_EQ(m.贴图动画(), e.状态) << e.类型 << " / " << e.等级;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The copy a new save takes of a configuration machine shares nothing with it.
+TEST(设备类复制, DeepCopyKeepsEveryFieldAndSharesNothing) {
+    const engine::log_capture 静音;
+    engine::seed_random(5);
+    auto 源 = std::make_shared<设备类>(机器(12, 9, 4));
+    源->主机名称 = "街机1";
+    源->每级增加倍率 = 1.07f;
+    源->词条字典[词条类型::会员].数值 = 0.37f;
+    源->刷新可选词条();
+    源->有可选词条 = true;
+
+    const auto 副本 = 方法::深拷贝(源);
+    ASSERT_NE(副本, nullptr);
+    EXPECT_EQ(engine::to_json_form(*副本), engine::to_json_form(*源));
+    ASSERT_NE(副本->当前可选词条数组, nullptr);
+    EXPECT_NE(副本->当前可选词条数组, 源->当前可选词条数组);
+    EXPECT_EQ(*副本->当前可选词条数组, *源->当前可选词条数组);
+
+    副本->词条字典[词条类型::会员].数值 = 1;
+    EXPECT_EQ(源->词条字典[词条类型::会员].数值, 0.37f);
+
+    const auto 无选项 = 方法::深拷贝(std::make_shared<设备类>());
+    EXPECT_EQ(无选项->当前可选词条数组, nullptr);
 }
 
 }  // namespace
