@@ -1,0 +1,76 @@
+// Audio: clips, the audio source component (clip, loop, volume, play, pause, resume, stop, playing?)
+// and the output backend behind it. Whether a source is playing follows game time in every backend,
+// so the game behaves the same with a sound device, a dummy device or none (headless).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+
+namespace engine {
+
+struct audio_clip {
+    std::string path;
+    std::string bytes;    // the WAV file, for backends that make sound
+    float length = 0;     // seconds
+};
+
+// A clip from the bytes of a PCM WAV file; nothing, with the reason in error, when they are not one.
+std::shared_ptr<const audio_clip> audio_clip_from_wav(const std::string& path, std::string bytes,
+                                                       std::string& error);
+
+class audio_source;
+
+// Where sources send their sound. The silent backend (the default) does nothing.
+class audio_backend {
+public:
+    virtual ~audio_backend() = default;
+    // From the start of the clip.
+    virtual void started(audio_source& source) = 0;
+    virtual void paused(audio_source& source) = 0;
+    virtual void resumed(audio_source& source) = 0;
+    virtual void stopped(audio_source& source) = 0;
+    virtual void volume_changed(audio_source& source) = 0;
+};
+
+// Nothing restores the silent backend.
+void set_audio_backend(std::unique_ptr<audio_backend> backend);
+audio_backend& current_audio_backend();
+
+class audio_source : public component {
+public:
+    static constexpr std::string_view type_name = "AudioSource";
+
+    std::shared_ptr<const audio_clip> clip;
+    bool loop = false;
+
+    float volume() const { return volume_; }
+    void set_volume(float v);
+
+    // Starts the clip from its beginning; nothing without a clip.
+    void play();
+    // Keeps the position; resume() continues from it.
+    void pause();
+    void resume();
+    void stop();
+    // Sounding now: started, not paused or stopped, and a non-looping clip has not run out.
+    bool playing() const;
+    // Seconds of the clip; 0 without one.
+    float clip_length() const { return clip ? clip->length : 0; }
+
+    void onDestroyed() override;
+
+private:
+    enum class state { stopped, playing, paused };
+    // Seconds of the clip already played at the current game time.
+    double position() const;
+
+    state state_ = state::stopped;
+    double started_at_ = 0;     // game time the clip would have started to reach the position
+    double paused_position_ = 0;
+    float volume_ = 1;
+};
+
+}  // namespace engine
