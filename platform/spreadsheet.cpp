@@ -4,7 +4,6 @@
 #include <exception>
 
 #include <expat.h>
-#include <freexl.h>
 #include <zip.h>
 
 #include "platform/spreadsheet_builder.h"
@@ -159,8 +158,8 @@ workbook_result open_workbook(std::span<const std::byte> bytes) {
 }
 
 std::string spreadsheet_reader_version() {
-    return std::string("spreadsheet reader 1 (libzip ") + zip_libzip_version() + ", " + XML_ExpatVersion() +
-           ", FreeXL " + freexl_version() + ")";
+    return std::string("spreadsheet reader 1 (xlsx: libzip ") + zip_libzip_version() + ", " + XML_ExpatVersion() +
+           "; xls: own BIFF8 reader)";
 }
 
 }  // namespace engine

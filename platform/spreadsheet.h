@@ -86,14 +86,14 @@ struct workbook_result {
 struct spreadsheet_limits {
     static constexpr std::int32_t max_rows = 1'048'576;
     static constexpr std::int32_t max_columns = 16'384;
-    static constexpr std::uint64_t max_part_bytes = 64ull << 20;   // one unpacked zip entry
+    static constexpr std::uint64_t max_part_bytes = 64ull << 20;   // one unpacked zip entry or xls stream
     static constexpr std::uint64_t max_total_bytes = 256ull << 20;  // all unpacked entries read
     static constexpr int max_xml_depth = 128;
-    static constexpr std::uint64_t max_xls_cells = 4'194'304;  // declared extent of one xls sheet
 };
 
-// Opens the bytes as xlsx; if that fails for any reason, as legacy xls. Never throws. Warnings
-// about data the xls reader cannot see go to the log.
+// Opens the bytes as xlsx; if that fails for any reason, as legacy xls (Excel 97 and later).
+// Never throws. An xls keeps no formula text, so its formula cells give their saved results,
+// with one warning per sheet in the log.
 workbook_result open_workbook(std::span<const std::byte> bytes);
 
 // A line naming this reader and the libraries under it.

@@ -135,14 +135,21 @@ public:
     std::string failure;
 };
 
+// Names are matched without their prefix ("x:c" is "c", "r:id" is "id"), as Office writers
+// differ in the prefixes they pick. Expat's namespace mode would resolve the same names at a
+// measurable cost per element.
 std::string_view local_name(const XML_Char* name) {
-    const char* bar = std::strrchr(name, '|');
-    return bar ? bar + 1 : name;
+    const char* local = name;
+    for (const char* p = name; *p; ++p) {
+        if (*p == ':') local = p + 1;
+    }
+    return local;
 }
 
+// Namespace declarations are not attributes of the document ("xmlns:r" is not "r").
 std::string_view attribute(const XML_Char** attributes, std::string_view name) {
     for (; *attributes; attributes += 2) {
-        if (local_name(attributes[0]) == name) return attributes[1];
+        if (std::strncmp(attributes[0], "xmlns", 5) != 0 && local_name(attributes[0]) == name) return attributes[1];
     }
     return {};
 }
@@ -150,7 +157,7 @@ std::string_view attribute(const XML_Char** attributes, std::string_view name) {
 class xml_stream {
 public:
     xml_stream(xml_handler& handler, const std::string& part) : handler_(handler), part_(part) {
-        parser_ = XML_ParserCreateNS(nullptr, '|');
+        parser_ = XML_ParserCreate(nullptr);
         if (!parser_) return;
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, on_start, on_end);

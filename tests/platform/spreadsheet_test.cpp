@@ -129,7 +129,7 @@ TEST(Workbook, VersionNamesTheLibraries) {
     const auto version = engine::spreadsheet_reader_version();
     EXPECT_NE(version.find("libzip"), std::string::npos);
     EXPECT_NE(version.find("expat"), std::string::npos);
-    EXPECT_NE(version.find("FreeXL"), std::string::npos);
+    EXPECT_NE(version.find("xls"), std::string::npos);
 }
 
 }  // namespace

@@ -25,14 +25,15 @@ std::vector<std::byte> first_half(const std::string& fixture) {
     return bytes;
 }
 
-// Rewrites the first sheet's DIMENSIONS record (BIFF8: rows as 32 bits, columns as 16 bits).
-std::vector<std::byte> xls_declaring(std::uint32_t rows, std::uint16_t columns) {
-    auto bytes = fixture_bytes("libreoffice.xls");
-    const std::byte header[] = {std::byte{0x00}, std::byte{0x02}, std::byte{0x0E}, std::byte{0x00}};
-    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(header), std::end(header));
+// xlwt's file with its first shared string claiming 65535 characters: the string table ends
+// there, and the first text cell names an entry that is not there.
+std::vector<std::byte> xls_with_overlong_shared_string() {
+    auto bytes = fixture_bytes("xlwt.xls");
+    const std::byte sst[] = {std::byte{0xFC}, std::byte{0x00}};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(sst), std::end(sst));
     if (at == bytes.end()) return {};
-    std::memcpy(&*(at + 8), &rows, sizeof rows);
-    std::memcpy(&*(at + 14), &columns, sizeof columns);
+    *(at + 12) = std::byte{0xFF};
+    *(at + 13) = std::byte{0xFF};
     return bytes;
 }
 
@@ -49,7 +50,8 @@ std::vector<hostile_case> hostile_cases() {
         {"EntityBomb", fixture_bytes("laughs.xlsx"), "document type declarations are not allowed"},
         {"RowPastTheLast", fixture_bytes("far_row.xlsx"), "row 1048577 is past the last row 1048576"},
         {"ColumnPastTheLast", fixture_bytes("far_column.xlsx"), "cell XFE1 is past the last column XFD"},
-        {"XlsDeclaringHugeSheet", xls_declaring(1'000'000, 256), "a sheet declares 1000000 x 256 cells"},
+        {"XlsStringLongerThanItsRecord", xls_with_overlong_shared_string(),
+         "sheet 机台: a cell names shared string 0 of 0"},
     };
 }
 
@@ -70,6 +72,13 @@ TEST(HostileWorkbook, BombFixturesReallyHideTheirSize) {
     const auto hidden = fixture_bytes("bomb_hidden.xlsx");
     ASSERT_EQ(honest.size(), hidden.size());
     EXPECT_NE(honest, hidden);
+}
+
+// FreeXL 1.0.6 overflows its heap on this number-format record; cells do not depend on it.
+TEST(HostileWorkbook, XlsFormatRecordWithBadLengthDoesNotDisturbTheCells) {
+    const auto result = engine::open_workbook(fixture_bytes("format_length.xls"));
+    ASSERT_TRUE(result) << result.error;
+    expect_sheet(*result.book->find_sheet("员工"), {{{"名字", "工资"}}, {{"重复", "100"}}, {{"重复", "200.5"}}});
 }
 
 TEST(HostileWorkbook, EveryCutOfAValidFileFailsCleanlyOrReads) {
