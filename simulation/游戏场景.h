@@ -175,6 +175,11 @@ private:
     engine::routine 等待音乐播放完成(float 等待时间, std::function<void()> 播放完以后);
     // The listener of the network-fee slider.
     void 网费条变化(float 值);
+    void 自动存档();
+    // Panels and services of later builds are reached through their components when they exist.
+    void 初始化广告();
+    void 打开新闻面板();
+    void 打开离线收益面板();
     // "开始游戏" for a new save, "继续游戏" otherwise.
     void 更新开始游戏文本();
 };
