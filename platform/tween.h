@@ -5,10 +5,11 @@
 // waits use, so a one-second tween and a one-second wait started in the same frame end in the same frame
 // (routines run before tweens within a frame). Tweens run as one world frame system after the routines.
 //
-// Lifetime: a tween belongs to its target. When the target object (or the image) is destroyed, the tween
-// silently dies: no further updates and no completion callback. A sequence dies with any target of its
-// steps. Killing by handle is silent too. A completion callback fires once, after the end value is set;
-// it may start new tweens, kill others, or destroy its own target.
+// Lifetime: a tween belongs to its target. When the target object is destroyed, or it or an ancestor is
+// marked for destruction at the end of the frame, the tween silently dies: no further updates and no
+// completion callback. A sequence dies with any target of its steps. A hidden target keeps animating.
+// Killing by handle is silent too. A completion callback fires once, after the end value is set; it may
+// start new tweens, kill others, or destroy its own target.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,12 @@ enum class easing { linear, out_quad, out_back };
 // Eased progress for a linear progress t in [0, 1]; 0 and 1 map to exactly 0 and 1.
 float eased(easing curve, float t);
 
+struct tween_handle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(tween_handle, tween_handle) = default;
+};
+
 // One animated value. Made by the functions below, then played alone or appended to a sequence.
 class tween {
 public:
@@ -41,10 +48,11 @@ public:
 
     float seconds() const { return seconds_; }
     easing curve() const { return curve_; }
+    // None for a pause.
+    const ref<scene_object>& target() const { return target_; }
 
 private:
     friend class tween_runner;
-    friend class sequence;
     ref<scene_object> target_;
     float seconds_;
     easing curve_ = easing::linear;
@@ -74,18 +82,13 @@ public:
     float seconds() const;
 
 private:
-    friend class tween_runner;
+    friend tween_handle play(sequence s);
     std::vector<tween> steps_;  // a pause is a step without a target
     std::function<void()> completed_;
 };
 
-struct tween_handle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    friend bool operator==(tween_handle, tween_handle) = default;
-};
-
-// Starts running at once (its first change shows from the next frame on).
+// Starts running at once, timed from the current game time; a tween played from a completion callback
+// joins the running ones after the current pass.
 tween_handle play(tween t);
 tween_handle play(sequence s);
 // Stops without setting the end value and without the callback; unknown or finished handles are ignored.
