@@ -267,24 +267,38 @@ node_id graph::add_object(const class_layout& layout) {
 }
 
 node_id graph::add_object(const class_layout& layout, std::vector<value> values) {
-    return add(class_object{&layout, std::move(values)});
+    auto [n, o] = add<class_object>();
+    o.layout = &layout;
+    o.values = std::move(values);
+    return n;
 }
 
 node_id graph::add_array(const type& element, std::vector<value> elements) {
-    return add(array_object{&intern(element), std::move(elements)});
+    auto [n, a] = add<array_object>();
+    a.element = &intern(element);
+    a.elements = std::move(elements);
+    return n;
 }
 
 node_id graph::add_list(const type& element, std::vector<value> items) {
-    return add(list_object{&intern(element), std::move(items), std::nullopt, std::nullopt});
+    auto [n, l] = add<list_object>();
+    l.element = &intern(element);
+    l.items = std::move(items);
+    return n;
 }
 
 node_id graph::add_dictionary(const type& key, const type& mapped, std::vector<std::pair<value, value>> entries) {
-    return add(dictionary_object{&intern(key), &intern(mapped), std::move(entries), std::nullopt, std::nullopt});
+    auto [n, d] = add<dictionary_object>();
+    d.key = &intern(key);
+    d.mapped = &intern(mapped);
+    d.entries = std::move(entries);
+    return n;
 }
 
-node_id graph::add(node n) {
-    nodes_.push_back(std::move(n));
-    return static_cast<node_id>(nodes_.size() - 1);
+template <class T>
+std::pair<node_id, T&> graph::add() {
+    auto& made = std::get<T>(nodes_.emplace_back(std::in_place_type<T>));
+    return {static_cast<node_id>(nodes_.size() - 1), made};
 }
 
 std::optional<node_kind> graph::kind(node_id n) const {

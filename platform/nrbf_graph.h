@@ -216,7 +216,8 @@ struct dictionary_object {
 
 enum class node_kind : std::uint8_t { object, array, list, dictionary };
 
-// Owns the types, layouts, strings and reference objects of one object graph.
+// Owns the types, layouts, strings and reference objects of one object graph. Pointers and
+// references to its nodes stay valid while more nodes are added.
 class graph {
 public:
     graph();
@@ -264,11 +265,12 @@ private:
     using node = std::variant<class_object, array_object, list_object, dictionary_object>;
     template <class T>
     const T* find(node_id n) const;
-    node_id add(node n);
+    template <class T>
+    std::pair<node_id, T&> add();
 
     std::deque<type> types_;
     std::deque<class_layout> layouts_;
-    std::vector<node> nodes_;
+    std::deque<node> nodes_;  // a deque: nodes stay put while more are added
     std::vector<std::unique_ptr<char[]>> text_blocks_;
     char* text_next_ = nullptr;
     std::size_t text_left_ = 0;
