@@ -12,6 +12,8 @@
 
 namespace engine {
 
+// What a cell holds. An xls keeps no formula text, so its formula cells take the kind of their
+// saved result; formula cells come from xlsx only.
 enum class cell_kind : std::uint8_t { empty, text, number, boolean, formula, error };
 
 // One present cell. Its text views storage owned by the workbook and lives as long as it does.
@@ -41,8 +43,15 @@ private:
     std::span<const workbook_cell> cells_;
 };
 
+// Move-only: its rows view its own cells.
 class workbook_sheet {
 public:
+    workbook_sheet() = default;
+    workbook_sheet(workbook_sheet&&) = default;
+    workbook_sheet& operator=(workbook_sheet&&) = default;
+    workbook_sheet(const workbook_sheet&) = delete;
+    workbook_sheet& operator=(const workbook_sheet&) = delete;
+
     std::string_view name() const { return name_; }
     // The 0-based index of the last present row; -1 for a sheet without rows.
     std::int32_t last_row_index() const { return rows_.empty() ? -1 : rows_.back().index(); }

@@ -1,30 +1,21 @@
-// The xlsx reader: the zip is opened from memory with libzip and each part is streamed through
-// expat in chunks, with every size, depth and index bounded.
+// The xlsx reader: relationships, workbook, shared strings and worksheets, with every row and
+// column index bounded.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <unordered_map>
 
-// Debian builds expat with DTD support; the header shows the entity-amplification calls only then.
-#define XML_DTD 1
-#include <expat.h>
-#include <zip.h>
-
 #include "platform/spreadsheet_builder.h"
+#include "platform/spreadsheet_package.h"
 
 namespace engine {
 namespace {
 
-constexpr std::size_t read_chunk = 64 * 1024;
+bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
+    while (!s.empty() && is_xml_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_xml_space(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -33,195 +24,6 @@ bool parse_number(std::string_view text, Number& out) {
     text = trim(text);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size() && !text.empty();
-}
-
-// ---- zip -------------------------------------------------------------------------------------
-
-class zip_archive {
-public:
-    ~zip_archive() {
-        if (zip_) zip_close(zip_);
-    }
-
-    bool open(std::span<const std::byte> bytes, std::string& error) {
-        zip_error_t failure;
-        zip_error_init(&failure);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);
-        if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &failure);
-        if (!zip_) {
-            error = failure.zip_err == ZIP_ER_NOZIP ? "not a zip archive"
-                                                     : std::string("bad zip: ") + zip_error_strerror(&failure);
-            if (source) zip_source_free(source);
-        }
-        zip_error_fini(&failure);
-        return zip_ != nullptr;
-    }
-
-    bool has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
-
-    // Streams one part to consume(data, size, last) in chunks, counting what really unpacks.
-    template <class Consume>
-    bool read(const std::string& part, std::string& error, Consume&& consume) {
-        const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
-        if (index < 0) {
-            error = "part " + part + " is missing";
-            return false;
-        }
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-            stat.size > spreadsheet_limits::max_part_bytes) {
-            error = too_big(part);
-            return false;
-        }
-        zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-        if (!file) {
-            error = "cannot unpack " + part + ": " + zip_strerror(zip_);
-            return false;
-        }
-        std::uint64_t part_bytes = 0;
-        bool ok = true;
-        while (ok) {
-            char* chunk = consume.buffer(read_chunk);
-            if (!chunk) {
-                ok = false;
-                break;
-            }
-            const zip_int64_t got = zip_fread(file, chunk, read_chunk);
-            if (got < 0) {
-                error = "cannot unpack " + part + ": " + zip_file_strerror(file);
-                ok = false;
-                break;
-            }
-            part_bytes += static_cast<std::uint64_t>(got);
-            total_bytes_ += static_cast<std::uint64_t>(got);
-            if (part_bytes > spreadsheet_limits::max_part_bytes) {
-                error = too_big(part);
-                ok = false;
-            } else if (total_bytes_ > spreadsheet_limits::max_total_bytes) {
-                error = "the parts unpack to more than " + std::to_string(spreadsheet_limits::max_total_bytes >> 20) +
-                        " MiB in all";
-                ok = false;
-            } else {
-                ok = consume.parse(static_cast<std::size_t>(got), got == 0, error);
-                if (got == 0) break;
-            }
-        }
-        zip_fclose(file);
-        return ok;
-    }
-
-private:
-    static std::string too_big(const std::string& part) {
-        return "part " + part + " unpacks to more than " +
-               std::to_string(spreadsheet_limits::max_part_bytes >> 20) + " MiB";
-    }
-
-    zip_t* zip_ = nullptr;
-    std::uint64_t total_bytes_ = 0;
-};
-
-// ---- XML -------------------------------------------------------------------------------------
-
-// Element callbacks by local name (namespace prefixes do not matter). Character data goes to
-// text_target while it is set. A handler that sets failure stops the parse.
-class xml_handler {
-public:
-    virtual ~xml_handler() = default;
-    virtual void start(std::string_view name, const XML_Char** attributes) = 0;
-    virtual void end(std::string_view name) = 0;
-
-    std::string* text_target = nullptr;
-    std::string failure;
-};
-
-// Names are matched without their prefix ("x:c" is "c", "r:id" is "id"), as Office writers
-// differ in the prefixes they pick. Expat's namespace mode would resolve the same names at a
-// measurable cost per element.
-std::string_view local_name(const XML_Char* name) {
-    const char* local = name;
-    for (const char* p = name; *p; ++p) {
-        if (*p == ':') local = p + 1;
-    }
-    return local;
-}
-
-// Namespace declarations are not attributes of the document ("xmlns:r" is not "r").
-std::string_view attribute(const XML_Char** attributes, std::string_view name) {
-    for (; *attributes; attributes += 2) {
-        if (std::strncmp(attributes[0], "xmlns", 5) != 0 && local_name(attributes[0]) == name) return attributes[1];
-    }
-    return {};
-}
-
-class xml_stream {
-public:
-    xml_stream(xml_handler& handler, const std::string& part) : handler_(handler), part_(part) {
-        parser_ = XML_ParserCreate(nullptr);
-        if (!parser_) return;
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, on_start, on_end);
-        XML_SetCharacterDataHandler(parser_, on_text);
-        // Office parts never declare a DTD; refusing one shuts out entity expansion and external
-        // entities. The amplification cap stays as a second fence.
-        XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
-        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser_, 20.0f);
-        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser_, 1 << 20);
-    }
-    ~xml_stream() {
-        if (parser_) XML_ParserFree(parser_);
-    }
-    xml_stream(const xml_stream&) = delete;
-    xml_stream& operator=(const xml_stream&) = delete;
-
-    char* buffer(std::size_t size) { return parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(size))) : nullptr; }
-
-    bool parse(std::size_t size, bool last, std::string& error) {
-        if (XML_ParseBuffer(parser_, static_cast<int>(size), last) == XML_STATUS_OK) return true;
-        const std::string where = part_ + " line " + std::to_string(XML_GetCurrentLineNumber(parser_));
-        error = handler_.failure.empty() ? "bad XML in " + where + ": " + XML_ErrorString(XML_GetErrorCode(parser_))
-                                         : handler_.failure + " (" + where + ")";
-        return false;
-    }
-
-private:
-    void stop_on_failure() {
-        if (!handler_.failure.empty()) XML_StopParser(parser_, XML_FALSE);
-    }
-    static void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-        auto& self = *static_cast<xml_stream*>(data);
-        if (++self.depth_ > spreadsheet_limits::max_xml_depth) {
-            self.handler_.failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
-        } else {
-            self.handler_.start(local_name(name), attributes);
-        }
-        self.stop_on_failure();
-    }
-    static void on_end(void* data, const XML_Char* name) {
-        auto& self = *static_cast<xml_stream*>(data);
-        --self.depth_;
-        self.handler_.end(local_name(name));
-        self.stop_on_failure();
-    }
-    static void on_text(void* data, const XML_Char* text, int size) {
-        auto& self = *static_cast<xml_stream*>(data);
-        if (self.handler_.text_target) self.handler_.text_target->append(text, static_cast<std::size_t>(size));
-    }
-    static void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        auto& self = *static_cast<xml_stream*>(data);
-        self.handler_.failure = "document type declarations are not allowed";
-        self.stop_on_failure();
-    }
-
-    xml_handler& handler_;
-    const std::string& part_;
-    XML_Parser parser_ = nullptr;
-    int depth_ = 0;
-};
-
-bool parse_part(zip_archive& zip, const std::string& part, xml_handler& handler, std::string& error) {
-    xml_stream stream(handler, part);
-    return zip.read(part, error, stream);
 }
 
 // ---- texts -----------------------------------------------------------------------------------
@@ -414,10 +216,10 @@ struct relationship {
 class relationships_handler : public xml_handler {
 public:
     explicit relationships_handler(std::string folder) : folder_(std::move(folder)) {}
-    void start(std::string_view name, const XML_Char** attributes) override {
-        if (name != "Relationship" || attribute(attributes, "TargetMode") == "External") return;
-        found.push_back({std::string(attribute(attributes, "Id")), std::string(attribute(attributes, "Type")),
-                         resolve_target(folder_, attribute(attributes, "Target"))});
+    void start(std::string_view name, const char** attributes) override {
+        if (name != "Relationship" || xml_attribute(attributes, "TargetMode") == "External") return;
+        found.push_back({std::string(xml_attribute(attributes, "Id")), std::string(xml_attribute(attributes, "Type")),
+                         resolve_target(folder_, xml_attribute(attributes, "Target"))});
     }
     void end(std::string_view) override {}
 
@@ -447,10 +249,10 @@ struct sheet_entry {
 
 class workbook_handler : public xml_handler {
 public:
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (name == "sheets") in_sheets_ = true;
         if (name == "sheet" && in_sheets_) {
-            sheets.push_back({std::string(attribute(attributes, "name")), std::string(attribute(attributes, "id"))});
+            sheets.push_back({std::string(xml_attribute(attributes, "name")), std::string(xml_attribute(attributes, "id"))});
         }
     }
     void end(std::string_view name) override {
@@ -467,7 +269,7 @@ private:
 class shared_strings_handler : public xml_handler {
 public:
     explicit shared_strings_handler(workbook_builder& builder) : builder_(builder) {}
-    void start(std::string_view name, const XML_Char**) override {
+    void start(std::string_view name, const char**) override {
         if (name == "si") {
             in_item_ = true;
             text_.clear();
@@ -505,7 +307,7 @@ public:
     worksheet_handler(workbook_builder& builder, std::string_view sheet, std::span<const std::string_view> shared)
         : builder_(builder), sheet_(sheet), shared_(shared) {}
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (name == "sheetData") {
             in_data_ = true;
         } else if (!in_data_) {
@@ -563,8 +365,8 @@ private:
         return true;
     }
 
-    void start_row(const XML_Char** attributes) {
-        const auto r = attribute(attributes, "r");
+    void start_row(const char** attributes) {
+        const auto r = xml_attribute(attributes, "r");
         std::int64_t row = row_ + 1;
         if (!r.empty() && !parse_number(r, row)) {
             fail("bad row number \"" + std::string(r) + "\"");
@@ -581,8 +383,8 @@ private:
         column_ = -1;
     }
 
-    void start_cell(const XML_Char** attributes) {
-        const auto r = attribute(attributes, "r");
+    void start_cell(const char** attributes) {
+        const auto r = xml_attribute(attributes, "r");
         cell_ref ref;
         if (!r.empty() && !parse_ref(r, ref)) return;
         const std::int64_t column = ref.column >= 0 ? ref.column : static_cast<std::int64_t>(column_) + 1;
@@ -592,7 +394,7 @@ private:
             return;
         }
         column_ = static_cast<std::int32_t>(column);
-        type_ = attribute(attributes, "t");
+        type_ = xml_attribute(attributes, "t");
         in_cell_ = true;
         has_inline_ = false;
         has_formula_ = false;
@@ -602,11 +404,11 @@ private:
         inline_.clear();
     }
 
-    void start_formula(const XML_Char** attributes) {
+    void start_formula(const char** attributes) {
         has_formula_ = true;
-        if (attribute(attributes, "t") == "shared") {
+        if (xml_attribute(attributes, "t") == "shared") {
             std::uint32_t index = 0;
-            if (parse_number(attribute(attributes, "si"), index)) shared_index_ = index;
+            if (parse_number(xml_attribute(attributes, "si"), index)) shared_index_ = index;
         }
         text_target = &formula_;
     }
@@ -698,16 +500,16 @@ private:
 // ---- the workbook ----------------------------------------------------------------------------
 
 // The main part named by the package's own relationships; xl/workbook.xml when they are absent.
-std::string main_part(zip_archive& zip, std::string& error) {
+std::string main_part(zip_package& zip, std::string& error) {
     const std::string package_rels = "_rels/.rels";
     if (!zip.has(package_rels)) return "xl/workbook.xml";
     relationships_handler rels("");
-    if (!parse_part(zip, package_rels, rels, error)) return {};
+    if (!zip.parse(package_rels, rels, error)) return {};
     const auto* main = rels.by_type("/officeDocument");
     return main ? main->target : "xl/workbook.xml";
 }
 
-bool read_sheets(zip_archive& zip, workbook_builder& builder, std::string& error) {
+bool read_sheets(zip_package& zip, workbook_builder& builder, std::string& error) {
     const std::string main = main_part(zip, error);
     if (main.empty()) return false;
     if (!zip.has(main)) {
@@ -717,12 +519,12 @@ bool read_sheets(zip_archive& zip, workbook_builder& builder, std::string& error
     const std::string folder = folder_of(main);
     relationships_handler rels(folder);
     const std::string rels_part = folder + "_rels/" + main.substr(folder.size()) + ".rels";
-    if (!parse_part(zip, rels_part, rels, error)) return false;
+    if (!zip.parse(rels_part, rels, error)) return false;
     workbook_handler book;
-    if (!parse_part(zip, main, book, error)) return false;
+    if (!zip.parse(main, book, error)) return false;
 
     shared_strings_handler shared(builder);
-    if (const auto* sst = rels.by_type("/sharedStrings"); sst && !parse_part(zip, sst->target, shared, error)) {
+    if (const auto* sst = rels.by_type("/sharedStrings"); sst && !zip.parse(sst->target, shared, error)) {
         return false;
     }
     for (const auto& entry : book.sheets) {
@@ -733,7 +535,7 @@ bool read_sheets(zip_archive& zip, workbook_builder& builder, std::string& error
         }
         builder.begin_sheet(entry.name);
         worksheet_handler sheet(builder, entry.name, shared.strings);
-        if (!parse_part(zip, target->target, sheet, error)) return false;
+        if (!zip.parse(target->target, sheet, error)) return false;
         builder.end_sheet();
     }
     return true;
@@ -742,7 +544,7 @@ bool read_sheets(zip_archive& zip, workbook_builder& builder, std::string& error
 }  // namespace
 
 std::optional<workbook> read_xlsx(std::span<const std::byte> bytes, std::string& error) {
-    zip_archive zip;
+    zip_package zip;
     if (!zip.open(bytes, error)) return std::nullopt;
     workbook_builder builder(workbook_format::xlsx);
     if (!read_sheets(zip, builder, error)) return std::nullopt;

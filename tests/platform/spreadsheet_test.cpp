@@ -93,15 +93,16 @@ TEST(WorkbookXlsx, ReadsNoWarningForAPlainWorkbook) {
 }
 
 // Excel's own habits: shared strings with rich and phonetic runs, escaped control characters,
-// shared formulas, error cells, styled empty cells, rows and cells without a reference.
+// shared formulas (moved references only: not texts, sheet names, functions or $-fixed parts),
+// error cells, styled empty cells, rows and cells without a reference.
 TEST(WorkbookXlsx, ReadsSharedStringsAndSharedFormulas) {
     const auto result = engine::open_workbook(fixture_bytes("shared_strings.xlsx"));
     ASSERT_TRUE(result) << result.error;
     const auto* sheet = result.book->find_sheet("数据");
     ASSERT_NE(sheet, nullptr);
     expect_sheet(*sheet, {{{"纯文本", "富文本 ", "一\r二", ""}},
-                          {{"5", "A2*2+$A$1", "#DIV/0!", none, ""}},
-                          {{"6", "A3*2+$A$1"}},
+                          {{"5", "A2*2+$A$1", "#DIV/0!", none, "", "'表 1'!B2&\"A1\"&SUM(c2:$C$3)&LOG10(2)"}},
+                          {{"6", "A3*2+$A$1", none, none, none, "'表 1'!B3&\"A1\"&SUM(C3:$C$3)&LOG10(2)"}},
                           missing_row,
                           {{"1E-07", "2.5"}},
                           missing_row,
@@ -111,6 +112,13 @@ TEST(WorkbookXlsx, ReadsSharedStringsAndSharedFormulas) {
     EXPECT_EQ(second.cell(2)->kind, engine::cell_kind::error);
     EXPECT_EQ(second.cell(4)->kind, engine::cell_kind::empty);
     EXPECT_EQ(sheet->row(0)->cell(0)->kind, engine::cell_kind::text);
+}
+
+TEST(WorkbookXlsx, MatchesNamesWithoutPrefixesAndResolvesClimbingTargets) {
+    const auto result = engine::open_workbook(fixture_bytes("prefixed.xlsx"));
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_EQ(result.book->sheets().size(), 1u);
+    expect_sheet(result.book->sheets()[0], {missing_row, {{none, "甲"}}});
 }
 
 TEST(WorkbookXlsx, CellKindsFollowTheStoredType) {

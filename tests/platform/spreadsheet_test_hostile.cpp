@@ -2,7 +2,7 @@
 #include "spreadsheet_test_fixture.h"
 
 #include <algorithm>
-#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -37,6 +37,18 @@ std::vector<std::byte> xls_with_overlong_shared_string() {
     return bytes;
 }
 
+// xlwt's file with some bytes replaced, found by their first occurrence.
+std::vector<std::byte> xlwt_with(std::initializer_list<std::uint8_t> from, std::initializer_list<std::uint8_t> to) {
+    auto bytes = fixture_bytes("xlwt.xls");
+    std::vector<std::byte> pattern, replacement;
+    for (auto b : from) pattern.push_back(std::byte{b});
+    for (auto b : to) replacement.push_back(std::byte{b});
+    const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+    if (at == bytes.end()) return {};
+    std::copy(replacement.begin(), replacement.end(), at);
+    return bytes;
+}
+
 std::vector<hostile_case> hostile_cases() {
     return {
         {"Nothing", {}, "not a workbook"},
@@ -50,6 +62,10 @@ std::vector<hostile_case> hostile_cases() {
         {"EntityBomb", fixture_bytes("laughs.xlsx"), "document type declarations are not allowed"},
         {"RowPastTheLast", fixture_bytes("far_row.xlsx"), "row 1048577 is past the last row 1048576"},
         {"ColumnPastTheLast", fixture_bytes("far_column.xlsx"), "cell XFE1 is past the last column XFD"},
+        {"XlsOfExcel5", xlwt_with({0x09, 0x08, 0x10, 0x00, 0x00, 0x06}, {0x09, 0x08, 0x10, 0x00, 0x00, 0x05}),
+         "Excel 5 / 95 files are not read"},
+        {"XlsWithPassword", xlwt_with({0xE1, 0x00, 0x02, 0x00}, {0x2F, 0x00, 0x02, 0x00}),
+         "the workbook is password protected"},
         {"XlsStringLongerThanItsRecord", xls_with_overlong_shared_string(),
          "sheet 机台: a cell names shared string 0 of 0"},
     };
