@@ -176,10 +176,16 @@ private:
     // The listener of the network-fee slider.
     void 网费条变化(float 值);
     void 自动存档();
+    // Entering a hall starts its music afresh.
+    void 播放房间音乐();
+    void 收起网费面板();
     // Panels and services of later builds are reached through their components when they exist.
     void 初始化广告();
     void 打开新闻面板();
     void 打开离线收益面板();
     // "开始游戏" for a new save, "继续游戏" otherwise.
     void 更新开始游戏文本();
+
+    // Music tracks that failed to load in a row; bounds the chain of arcade-hall follow-ups.
+    int 配乐连续缺失次数 = 0;
 };
