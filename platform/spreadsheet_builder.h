@@ -23,10 +23,19 @@ public:
 
     void begin_sheet(std::string_view name);
     // A row that exists even if no cell follows.
-    void add_row(std::int32_t row) { marked_rows_.push_back(row); }
+    void add_row(std::int32_t row) {
+        marked_rows_.push_back(row);
+        ++entries_;
+    }
     // text must come from store() or be a literal. A later cell at the same place wins.
     void add_cell(std::int32_t row, std::int32_t column, cell_kind kind, std::string_view text) {
         pending_.push_back({row, column, kind, text});
+        ++entries_;
+    }
+    // Past the limit of cells and rows; readers stop with full_error().
+    bool full() const { return entries_ > spreadsheet_limits::max_entries; }
+    static std::string full_error() {
+        return "the workbook holds more than " + std::to_string(spreadsheet_limits::max_entries) + " cells and rows";
     }
     void end_sheet();
 
@@ -45,6 +54,7 @@ private:
     std::size_t block_left_ = 0;
     std::vector<pending_cell> pending_;
     std::vector<std::int32_t> marked_rows_;
+    std::size_t entries_ = 0;
     std::string number_text_;
 };
 

@@ -276,6 +276,8 @@ private:
             } else if (depth == 0 && !on_record(type, data, error)) {
                 error = "sheet " + std::string(sheet.name) + ": " + error;
                 return false;
+            } else if (builder_.full()) {
+                return fail(error, workbook_builder::full_error());
             }
         }
         return fail(error, "the records of sheet " + std::string(sheet.name) + " are cut short");
@@ -295,9 +297,11 @@ private:
                            {record::rk, 10},      {record::mulrk, 6},    {record::label, 9},    {record::rstring, 9},
                            {record::labelsst, 10}, {record::boolerr, 8}, {record::formula, 20}};
         for (const auto& least : least_sizes) {
-            if (least.type == type && data.size() < least.size) return fail(error, "a cell record is cut short");
+            if (least.type != type) continue;
+            if (data.size() < least.size) return fail(error, "a cell record is cut short");
+            // A formula's text result comes before the next cell, maybe after its shared formula.
+            if (type != record::row) pending_text_.reset();
         }
-        if (type != record::string && type != record::continue_) pending_text_.reset();
         const auto column = [&] { return little_u16(data, 2); };  // only for the sized cell records
         switch (type) {
             case record::row: builder_.add_row(little_u16(data, 0)); return true;

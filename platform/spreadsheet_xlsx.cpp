@@ -377,6 +377,10 @@ private:
             fail("row " + std::to_string(row + 1) + " is past the last row " + std::to_string(spreadsheet_limits::max_rows));
             return;
         }
+        if (builder_.full()) {
+            failure = workbook_builder::full_error();
+            return;
+        }
         row_ = static_cast<std::int32_t>(row);
         builder_.add_row(row_);
         in_row_ = true;
@@ -431,6 +435,10 @@ private:
     void end_cell() {
         in_cell_ = false;
         text_target = nullptr;
+        if (builder_.full()) {
+            failure = workbook_builder::full_error();
+            return;
+        }
         if (const auto formula = formula_text(); !formula.empty()) {
             builder_.add_cell(row_, column_, cell_kind::formula, formula);
         } else if (type_ == "s") {

@@ -62,6 +62,7 @@ std::vector<hostile_case> hostile_cases() {
         {"EntityBomb", fixture_bytes("laughs.xlsx"), "document type declarations are not allowed"},
         {"RowPastTheLast", fixture_bytes("far_row.xlsx"), "row 1048577 is past the last row 1048576"},
         {"ColumnPastTheLast", fixture_bytes("far_column.xlsx"), "cell XFE1 is past the last column XFD"},
+        {"MillionsOfEmptyCells", fixture_bytes("many_cells.xlsx"), "the workbook holds more than 4194304 cells and rows"},
         {"XlsOfExcel5", xlwt_with({0x09, 0x08, 0x10, 0x00, 0x00, 0x06}, {0x09, 0x08, 0x10, 0x00, 0x00, 0x05}),
          "Excel 5 / 95 files are not read"},
         {"XlsWithPassword", xlwt_with({0xE1, 0x00, 0x02, 0x00}, {0x2F, 0x00, 0x02, 0x00}),
