@@ -105,22 +105,22 @@ char32_t value::as_char(char32_t fallback) const {
 std::int64_t value::as_signed(std::int64_t fallback) const {
     if (kind_ != value_kind::primitive) return fallback;
     switch (primitive_) {
-    case primitive_type::sbyte:
-    case primitive_type::int16:
-    case primitive_type::int32:
-    case primitive_type::int64: return i_;
-    default: return fallback;
+        case primitive_type::sbyte:
+        case primitive_type::int16:
+        case primitive_type::int32:
+        case primitive_type::int64: return i_;
+        default: return fallback;
     }
 }
 
 std::uint64_t value::as_unsigned(std::uint64_t fallback) const {
     if (kind_ != value_kind::primitive) return fallback;
     switch (primitive_) {
-    case primitive_type::byte:
-    case primitive_type::uint16:
-    case primitive_type::uint32:
-    case primitive_type::uint64: return u_;
-    default: return fallback;
+        case primitive_type::byte:
+        case primitive_type::uint16:
+        case primitive_type::uint32:
+        case primitive_type::uint64: return u_;
+        default: return fallback;
     }
 }
 
@@ -131,19 +131,14 @@ std::string_view value::as_string() const {
 
 std::int64_t value::as_enum(std::int64_t fallback) const { return kind_ == value_kind::enumeration ? i_ : fallback; }
 
-std::optional<node_id> value::node() const {
-    if (kind_ != value_kind::node) return std::nullopt;
-    return static_cast<node_id>(u_);
-}
-
 bool operator==(const value& a, const value& b) {
     if (a.kind_ != b.kind_) return false;
     switch (a.kind_) {
-    case value_kind::null: return true;
-    case value_kind::string: return a.as_string() == b.as_string();
-    case value_kind::enumeration: return a.i_ == b.i_ && a.enum_type_->name() == b.enum_type_->name();
-    case value_kind::node: return a.u_ == b.u_;
-    case value_kind::primitive: break;
+        case value_kind::null: return true;
+        case value_kind::string: return a.as_string() == b.as_string();
+        case value_kind::enumeration: return a.i_ == b.i_ && a.enum_type_->name() == b.enum_type_->name();
+        case value_kind::node: return a.u_ == b.u_;
+        case value_kind::primitive: break;
     }
     if (a.primitive_ != b.primitive_) return false;
     if (a.primitive_ == primitive_type::decimal) return a.as_string() == b.as_string();
@@ -160,7 +155,7 @@ std::optional<std::size_t> class_layout::index_of(std::string_view member_name) 
 }
 
 const value& class_object::operator[](std::string_view member_name) const {
-    static const value none;
+    static const value none{};
     const auto i = layout->index_of(member_name);
     return i && *i < values.size() ? values[*i] : none;
 }
@@ -184,9 +179,13 @@ graph& graph::operator=(graph&&) noexcept = default;
 graph::~graph() = default;
 
 const type& graph::intern(const type& t) {
-    for (const type& known : types_)
-        if (&known == &t || known == t) return known;
-    return types_.emplace_back(t);
+    for (const type* known : type_list_)
+        if (known == &t) return t;  // already ours: the common case, and cheap
+    for (const type* known : type_list_)
+        if (*known == t) return *known;
+    const type& added = types_.emplace_back(t);
+    type_list_.push_back(&added);
+    return added;
 }
 
 const class_layout& graph::define_class(std::string name, std::vector<member_spec> members, bool value_type) {
@@ -239,21 +238,21 @@ value default_of(const type& t, graph& g) {
     if (t.kind() == type_kind::user_enum) return g.enumeration(t, 0);
     if (t.kind() != type_kind::primitive) return {};
     switch (t.primitive()) {
-    case primitive_type::boolean: return value(false);
-    case primitive_type::byte: return value(std::uint8_t{0});
-    case primitive_type::sbyte: return value(std::int8_t{0});
-    case primitive_type::int16: return value(std::int16_t{0});
-    case primitive_type::uint16: return value(std::uint16_t{0});
-    case primitive_type::int32: return value(std::int32_t{0});
-    case primitive_type::uint32: return value(std::uint32_t{0});
-    case primitive_type::int64: return value(std::int64_t{0});
-    case primitive_type::uint64: return value(std::uint64_t{0});
-    case primitive_type::single: return value(0.0f);
-    case primitive_type::double_: return value(0.0);
-    case primitive_type::char_: return value(char32_t{0});
-    case primitive_type::date_time: return value(date_ticks{});
-    case primitive_type::time_span: return value::time_span(0);
-    case primitive_type::decimal: return g.decimal("0");
+        case primitive_type::boolean: return value(false);
+        case primitive_type::byte: return value(std::uint8_t{0});
+        case primitive_type::sbyte: return value(std::int8_t{0});
+        case primitive_type::int16: return value(std::int16_t{0});
+        case primitive_type::uint16: return value(std::uint16_t{0});
+        case primitive_type::int32: return value(std::int32_t{0});
+        case primitive_type::uint32: return value(std::uint32_t{0});
+        case primitive_type::int64: return value(std::int64_t{0});
+        case primitive_type::uint64: return value(std::uint64_t{0});
+        case primitive_type::single: return value(0.0f);
+        case primitive_type::double_: return value(0.0);
+        case primitive_type::char_: return value(char32_t{0});
+        case primitive_type::date_time: return value(date_ticks{});
+        case primitive_type::time_span: return value::time_span(0);
+        case primitive_type::decimal: return g.decimal("0");
     }
     return {};
 }
@@ -307,12 +306,6 @@ std::optional<node_kind> graph::kind(node_id n) const {
     return static_cast<node_kind>(nodes_[i].index());
 }
 
-template <class T>
-const T* graph::find(node_id n) const {
-    const auto i = static_cast<std::size_t>(n);
-    return i < nodes_.size() ? std::get_if<T>(&nodes_[i]) : nullptr;
-}
-
 class_object* graph::object(node_id n) { return const_cast<class_object*>(find<class_object>(n)); }
 const class_object* graph::object(node_id n) const { return find<class_object>(n); }
 array_object* graph::array(node_id n) { return const_cast<array_object*>(find<array_object>(n)); }
@@ -325,9 +318,7 @@ const dictionary_object* graph::dictionary(node_id n) const { return find<dictio
 const class_object* graph::object(const value& v) const { return v.node() ? object(*v.node()) : nullptr; }
 const array_object* graph::array(const value& v) const { return v.node() ? array(*v.node()) : nullptr; }
 const list_object* graph::list(const value& v) const { return v.node() ? list(*v.node()) : nullptr; }
-const dictionary_object* graph::dictionary(const value& v) const {
-    return v.node() ? dictionary(*v.node()) : nullptr;
-}
+const dictionary_object* graph::dictionary(const value& v) const { return v.node() ? dictionary(*v.node()) : nullptr; }
 
 // ---- dictionary keys ----
 
@@ -345,23 +336,23 @@ bool key_less(const value& a, const value& b) {
     // Any consistent order serves: compare the widened bits.
     auto bits = [](const value& v) {
         switch (v.primitive()) {
-        case primitive_type::single: {
-            const float f = v.as_single();
-            std::uint32_t u;
-            std::memcpy(&u, &f, sizeof u);
-            return std::uint64_t{u};
-        }
-        case primitive_type::double_: {
-            const double d = v.as_double();
-            std::uint64_t u;
-            std::memcpy(&u, &d, sizeof u);
-            return u;
-        }
-        case primitive_type::boolean: return std::uint64_t{v.as_bool()};
-        case primitive_type::char_: return std::uint64_t{v.as_char()};
-        case primitive_type::date_time: return static_cast<std::uint64_t>(v.as_date_time().ticks);
-        case primitive_type::time_span: return static_cast<std::uint64_t>(v.as_time_span());
-        default: return v.as_unsigned(static_cast<std::uint64_t>(v.as_signed()));
+            case primitive_type::single: {
+                const float f = v.as_single();
+                std::uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                return std::uint64_t{u};
+            }
+            case primitive_type::double_: {
+                const double d = v.as_double();
+                std::uint64_t u;
+                std::memcpy(&u, &d, sizeof u);
+                return u;
+            }
+            case primitive_type::boolean: return std::uint64_t{v.as_bool()};
+            case primitive_type::char_: return std::uint64_t{v.as_char()};
+            case primitive_type::date_time: return static_cast<std::uint64_t>(v.as_date_time().ticks);
+            case primitive_type::time_span: return static_cast<std::uint64_t>(v.as_time_span());
+            default: return v.as_unsigned(static_cast<std::uint64_t>(v.as_signed()));
         }
     };
     return bits(a) < bits(b);
@@ -373,7 +364,13 @@ bool comparable_key(const value& v) {
 }  // namespace
 
 std::optional<std::size_t> find_duplicate_key(const std::vector<std::pair<value, value>>& entries) {
-    if (entries.size() < 2) return std::nullopt;
+    constexpr std::size_t few = 16;  // compared pairwise, without sorting
+    if (entries.size() <= few) {
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (comparable_key(entries[i].first) && entries[i].first == entries[j].first) return i;
+        return std::nullopt;
+    }
     std::vector<std::size_t> order;
     order.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)

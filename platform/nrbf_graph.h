@@ -131,7 +131,10 @@ public:
     std::int64_t as_enum(std::int64_t fallback = 0) const;
     // The enum's declared type, or nullptr.
     const type* enum_type() const { return kind_ == value_kind::enumeration ? enum_type_ : nullptr; }
-    std::optional<node_id> node() const;
+    std::optional<node_id> node() const {
+        if (kind_ != value_kind::node) return std::nullopt;
+        return static_cast<node_id>(u_);
+    }
 
     // Same kind and content; floats compare by bits, strings by text, enums by type name and number.
     friend bool operator==(const value& a, const value& b);
@@ -228,8 +231,7 @@ public:
     // The graph's own copy of a type; pointers and references to it stay valid.
     const type& intern(const type& t);
     // Members in the serializer's order: a derived class's own fields first, then its base's.
-    const class_layout& define_class(std::string name, std::vector<member_spec> members,
-                                     bool value_type = false);
+    const class_layout& define_class(std::string name, std::vector<member_spec> members, bool value_type = false);
 
     value text(std::string_view s);
     // A Decimal, kept as the text the stream carries.
@@ -241,8 +243,7 @@ public:
     node_id add_object(const class_layout& layout, std::vector<value> values);
     node_id add_array(const type& element, std::vector<value> elements);
     node_id add_list(const type& element, std::vector<value> items);
-    node_id add_dictionary(const type& key, const type& mapped,
-                           std::vector<std::pair<value, value>> entries);
+    node_id add_dictionary(const type& key, const type& mapped, std::vector<std::pair<value, value>> entries);
 
     std::size_t size() const { return nodes_.size(); }
     std::optional<node_kind> kind(node_id n) const;
@@ -264,11 +265,15 @@ public:
 private:
     using node = std::variant<class_object, array_object, list_object, dictionary_object>;
     template <class T>
-    const T* find(node_id n) const;
+    const T* find(node_id n) const {
+        const auto i = static_cast<std::size_t>(n);
+        return i < nodes_.size() ? std::get_if<T>(&nodes_[i]) : nullptr;
+    }
     template <class T>
     std::pair<node_id, T&> add();
 
     std::deque<type> types_;
+    std::vector<const type*> type_list_;  // the same, for a quick scan by address
     std::deque<class_layout> layouts_;
     std::deque<node> nodes_;  // a deque: nodes stay put while more are added
     std::vector<std::unique_ptr<char[]>> text_blocks_;

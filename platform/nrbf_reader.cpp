@@ -43,14 +43,17 @@ std::string quoted(std::string_view s) {
 std::size_t utf8_sequence(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) return 1;
-    const std::size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    const std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
+                          : (c >= 0xE0 && c <= 0xEF) ? 3
+                          : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                     : 0;
     if (n == 0 || i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
     const auto c1 = static_cast<unsigned char>(s[i + 1]);
     if ((c == 0xE0 && c1 < 0xA0) || (c == 0xF0 && c1 < 0x90)) return 0;  // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;                                  // surrogate
-    if (c == 0xF4 && c1 >= 0x90) return 0;                                  // past U+10FFFF
+    if (c == 0xED && c1 >= 0xA0) return 0;                               // surrogate
+    if (c == 0xF4 && c1 >= 0x90) return 0;                               // past U+10FFFF
     return n;
 }
 
@@ -79,15 +82,15 @@ std::optional<std::string> repaired_utf8(std::string_view s) {
 
 bool integral(primitive_type p) {
     switch (p) {
-    case primitive_type::byte:
-    case primitive_type::sbyte:
-    case primitive_type::int16:
-    case primitive_type::uint16:
-    case primitive_type::int32:
-    case primitive_type::uint32:
-    case primitive_type::int64:
-    case primitive_type::uint64: return true;
-    default: return false;
+        case primitive_type::byte:
+        case primitive_type::sbyte:
+        case primitive_type::int16:
+        case primitive_type::uint16:
+        case primitive_type::int32:
+        case primitive_type::uint32:
+        case primitive_type::int64:
+        case primitive_type::uint64: return true;
+        default: return false;
     }
 }
 
@@ -97,8 +100,8 @@ bool is_comparer(std::string_view base, std::size_t args) {
     if (!base.starts_with(generic_prefix)) return false;
     base.remove_prefix(generic_prefix.size());
     if (args == 0) return base == "ByteEqualityComparer";
-    return args == 1 &&
-           (base == "GenericEqualityComparer`1" || base == "EnumEqualityComparer`1" || base == "ObjectEqualityComparer`1");
+    return args == 1 && (base == "GenericEqualityComparer`1" || base == "EnumEqualityComparer`1" ||
+                         base == "ObjectEqualityComparer`1");
 }
 
 // What a member or element is declared as. Besides the public types, a Dictionary's records
@@ -121,8 +124,8 @@ struct raw_layout {
     std::vector<std::string_view> names;
     std::vector<declared> members;
     const class_layout* layout = nullptr;  // user class
-    const type* self = nullptr;    // enum: itself; list: element; dictionary and pair: key; comparer: compared
-    const type* mapped = nullptr;  // dictionary and pair
+    const type* self = nullptr;            // enum: itself; list: element; dictionary and pair: key; comparer: compared
+    const type* mapped = nullptr;          // dictionary and pair
     // Positions of the members a system type is read through (-1: absent):
     // list _items _size _version; dictionary Version Comparer HashSize KeyValuePairs; pair key value.
     int m[4] = {-1, -1, -1, -1};
@@ -138,9 +141,9 @@ struct raw_value {
 struct raw_object {
     enum class kind : std::uint8_t { instance, array, string };
     kind what = kind::instance;
-    std::uint32_t layout = 0;  // instance
-    declared element;          // array
-    std::uint32_t length = 0;  // array
+    const raw_layout* layout = nullptr;  // instance
+    declared element;                    // array
+    std::uint32_t length = 0;            // array
     std::uint32_t first = 0, count = 0;
     std::int32_t id = 0;
     value text;  // string
@@ -153,9 +156,10 @@ public:
         : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(options.limits), g_(g) {
         for (const std::string& c : options.classes) classes_.insert(c);
         for (const std::string& e : options.enums) enums_.insert(e);
-        ids_.reserve(bytes.size() / 16 + 16);
-        objects_.reserve(bytes.size() / 16 + 16);
-        values_.reserve(bytes.size() / 4 + 16);
+        // Guesses from typical streams; every record takes at least a few bytes.
+        ids_.reserve(bytes.size() / 32 + 16);
+        objects_.reserve(bytes.size() / 32 + 16);
+        values_.reserve(bytes.size() / 8 + 16);
         object_type_ = &g_.intern(type::object());
         string_type_ = &g_.intern(type::string());
     }
@@ -171,9 +175,10 @@ public:
             }
             object_record(r, 0);
         }
-        const auto root = ids_.find(root_id);
-        if (root == ids_.end()) fail_plain("the root object " + std::to_string(root_id) + " is not in the stream");
-        const node_id result = node_of(root->second, "the root");
+        index_ids();
+        const auto root = find_id(root_id);
+        if (!root) fail_plain("the root object " + std::to_string(root_id) + " is not in the stream");
+        const node_id result = node_of(*root, "the root");
         while (!work_.empty()) {
             const std::uint32_t i = work_.back();
             work_.pop_back();
@@ -263,7 +268,7 @@ private:
     std::uint32_t add_object(raw_object o) {
         if (o.id == 0) fail("object id 0");
         const auto index = static_cast<std::uint32_t>(objects_.size());
-        if (!ids_.try_emplace(o.id, index).second) fail("object id " + std::to_string(o.id) + " is defined twice");
+        ids_.emplace_back(o.id, index);
         objects_.push_back(std::move(o));
         return index;
     }
@@ -279,80 +284,93 @@ private:
     std::uint32_t object_record(std::uint8_t r, int depth) {
         enter(depth);
         switch (static_cast<record>(r)) {
-        case record::object_string: {
-            raw_object o;
-        o.what = raw_object::kind::string;
-            o.id = i32();
-            o.text = text(str());
-            return add_object(std::move(o));
-        }
-        case record::class_with_id:
-        case record::system_class_with_members_and_types:
-        case record::class_with_members_and_types: return instance(static_cast<record>(r), depth);
-        case record::binary_array: return binary_array(depth);
-        case record::array_single_primitive: return primitive_array();
-        case record::array_single_object: return record_array({binary_type::object, {}, object_type_}, depth);
-        case record::array_single_string: return record_array({binary_type::string, {}, string_type_}, depth);
-        case record::system_class_with_members:
-        case record::class_with_members: fail("class records without member types are not supported");
-        default: fail("unexpected record type " + std::to_string(r));
+            case record::object_string: {
+                raw_object o;
+                o.what = raw_object::kind::string;
+                o.id = i32();
+                o.text = text(str());
+                return add_object(std::move(o));
+            }
+            case record::class_with_id:
+            case record::system_class_with_members_and_types:
+            case record::class_with_members_and_types: return instance(static_cast<record>(r), depth);
+            case record::binary_array: return binary_array(depth);
+            case record::array_single_primitive: return primitive_array();
+            case record::array_single_object: return record_array({binary_type::object, {}, object_type_}, depth);
+            case record::array_single_string: return record_array({binary_type::string, {}, string_type_}, depth);
+            case record::system_class_with_members:
+            case record::class_with_members: fail("class records without member types are not supported");
+            default: fail("unexpected record type " + std::to_string(r));
         }
     }
 
-    // A value where a member or an array element is expected.
-    raw_value slot(const declared& d, int depth, bool in_array) {
-        if (d.kind == binary_type::primitive) return {raw_value::tag::plain, 0, primitive(d.primitive)};
+    // The value where a member or an array element is expected, pushed onto the stack.
+    void push_slot(const declared& d, int depth, bool in_array) {
+        if (d.kind == binary_type::primitive) {
+            stack_.push_back({raw_value::tag::plain, 0, primitive(d.primitive)});
+            return;
+        }
         for (;;) {
             const std::uint8_t r = u8();
             switch (static_cast<record>(r)) {
-            case record::binary_library: library(); continue;
-            case record::object_null: return {};
-            case record::object_null_multiple_256:
-            case record::object_null_multiple: {
-                if (!in_array) fail("a run of nulls outside an array");
-                const std::size_t n = r == static_cast<std::uint8_t>(record::object_null_multiple_256) ? u8() : count("null count");
-                if (n == 0) fail("an empty run of nulls");
-                if (n > limits_.max_array_length) fail("a run of " + std::to_string(n) + " nulls is over the limit");
-                return {raw_value::tag::null_run, static_cast<std::uint32_t>(n), {}};
-            }
-            case record::member_reference: return {raw_value::tag::reference, static_cast<std::uint32_t>(i32()), {}};
-            case record::member_primitive_typed: {
-                const std::uint8_t p = u8();
-                if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
-                return {raw_value::tag::plain, 0, primitive(static_cast<primitive_type>(p))};
-            }
-            default: return {raw_value::tag::object, object_record(r, depth + 1), {}};
+                case record::binary_library: library(); continue;
+                case record::object_null: stack_.emplace_back(); return;
+                case record::object_null_multiple_256:
+                case record::object_null_multiple: {
+                    if (!in_array) fail("a run of nulls outside an array");
+                    const std::size_t n =
+                        r == static_cast<std::uint8_t>(record::object_null_multiple_256) ? u8() : count("null count");
+                    if (n == 0) fail("an empty run of nulls");
+                    if (n > limits_.max_array_length)
+                        fail("a run of " + std::to_string(n) + " nulls is over the limit");
+                    stack_.push_back({raw_value::tag::null_run, static_cast<std::uint32_t>(n), {}});
+                    return;
+                }
+                case record::member_reference:
+                    stack_.push_back({raw_value::tag::reference, static_cast<std::uint32_t>(i32()), {}});
+                    return;
+                case record::member_primitive_typed: {
+                    const std::uint8_t p = u8();
+                    if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
+                    stack_.push_back({raw_value::tag::plain, 0, primitive(static_cast<primitive_type>(p))});
+                    return;
+                }
+                default: {
+                    const std::uint32_t nested = object_record(r, depth + 1);
+                    stack_.push_back({raw_value::tag::object, nested, {}});
+                    return;
+                }
             }
         }
     }
 
     value primitive(primitive_type p) {
         switch (p) {
-        case primitive_type::boolean: return value(u8() != 0);
-        case primitive_type::byte: return value(u8());
-        case primitive_type::sbyte: return value(static_cast<std::int8_t>(u8()));
-        case primitive_type::int16: return value(static_cast<std::int16_t>(little<std::uint16_t>()));
-        case primitive_type::uint16: return value(little<std::uint16_t>());
-        case primitive_type::int32: return value(i32());
-        case primitive_type::uint32: return value(little<std::uint32_t>());
-        case primitive_type::int64: return value(static_cast<std::int64_t>(little<std::uint64_t>()));
-        case primitive_type::uint64: return value(little<std::uint64_t>());
-        case primitive_type::time_span: return value::time_span(static_cast<std::int64_t>(little<std::uint64_t>()));
-        case primitive_type::single: {
-            const std::uint32_t bits = little<std::uint32_t>();
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            return value(f);
-        }
-        case primitive_type::double_: {
-            const std::uint64_t bits = little<std::uint64_t>();
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return value(d);
-        }
-        case primitive_type::date_time: return date_time();
-        case primitive_type::char_: return character();
-        case primitive_type::decimal: return g_.decimal(str());
+            case primitive_type::boolean: return value(u8() != 0);
+            case primitive_type::byte: return value(u8());
+            case primitive_type::sbyte: return value(static_cast<std::int8_t>(u8()));
+            case primitive_type::int16: return value(static_cast<std::int16_t>(little<std::uint16_t>()));
+            case primitive_type::uint16: return value(little<std::uint16_t>());
+            case primitive_type::int32: return value(i32());
+            case primitive_type::uint32: return value(little<std::uint32_t>());
+            case primitive_type::int64: return value(static_cast<std::int64_t>(little<std::uint64_t>()));
+            case primitive_type::uint64: return value(little<std::uint64_t>());
+            case primitive_type::time_span: return value::time_span(static_cast<std::int64_t>(little<std::uint64_t>()));
+            case primitive_type::single: {
+                const std::uint32_t bits = little<std::uint32_t>();
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                return value(f);
+            }
+            case primitive_type::double_: {
+                const std::uint64_t bits = little<std::uint64_t>();
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                return value(d);
+            }
+            case primitive_type::date_time: return date_time();
+            case primitive_type::char_: return character();
+            case primitive_type::decimal: return g_.decimal(str());
         }
         fail("bad primitive type");
     }
@@ -372,8 +390,8 @@ private:
         const std::uint8_t c = u8();
         if (c < 0x80) return value(char32_t{c});
         const std::size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : 0;
-        need(n > 0 ? n - 1 : 0);
         if (n == 0) fail("a char is not one UTF-16 unit of UTF-8");
+        need(n - 1);
         const std::string_view seq(reinterpret_cast<const char*>(p_ - 1), n);
         if (utf8_sequence(seq, 0) != n) fail("a char is not valid UTF-8");
         char32_t cp = c & (n == 2 ? 0x1F : 0x0F);
@@ -389,19 +407,18 @@ private:
         if (r == record::class_with_id) {
             const std::int32_t meta = i32();
             const auto it = metadata_.find(meta);
-            if (it == metadata_.end()) fail("ClassWithId refers to class record " + std::to_string(meta) + ", which is not defined");
+            if (it == metadata_.end())
+                fail("ClassWithId refers to class record " + std::to_string(meta) + ", which is not defined");
             o.layout = it->second;
         } else {
             o.layout = class_record(r == record::system_class_with_members_and_types, depth > 0);
-            if (!metadata_.try_emplace(o.id, o.layout).second) fail("object id " + std::to_string(o.id) + " is defined twice");
+            if (!metadata_.try_emplace(o.id, o.layout).second)
+                fail("object id " + std::to_string(o.id) + " is defined twice");
         }
+        const raw_layout& l = *o.layout;
         const std::uint32_t index = add_object(std::move(o));
         const std::size_t mark = stack_.size();
-        const std::size_t members = layouts_[objects_[index].layout].members.size();
-        for (std::size_t i = 0; i < members; ++i) {
-            const raw_value v = slot(layouts_[objects_[index].layout].members[i], depth, false);
-            stack_.push_back(v);
-        }
+        for (const declared& member : l.members) push_slot(member, depth, false);
         finish(index, mark);
         return index;
     }
@@ -417,19 +434,19 @@ private:
     member_type member_type_info(binary_type kind) {
         member_type m{kind, primitive_type::int32, {}};
         switch (kind) {
-        case binary_type::primitive:
-        case binary_type::primitive_array: {
-            const std::uint8_t p = u8();
-            if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
-            m.primitive = static_cast<primitive_type>(p);
-            break;
-        }
-        case binary_type::system_class: m.name = str(); break;
-        case binary_type::class_:
-            m.name = str();
-            known_library();
-            break;
-        default: break;
+            case binary_type::primitive:
+            case binary_type::primitive_array: {
+                const std::uint8_t p = u8();
+                if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
+                m.primitive = static_cast<primitive_type>(p);
+                break;
+            }
+            case binary_type::system_class: m.name = str(); break;
+            case binary_type::class_:
+                m.name = str();
+                known_library();
+                break;
+            default: break;
         }
         return m;
     }
@@ -440,11 +457,13 @@ private:
         return static_cast<binary_type>(b);
     }
 
-    std::uint32_t class_record(bool system, bool value_type) {
+    // Layouts live in a deque, so pointers to them stay valid as nested records add more.
+    const raw_layout* class_record(bool system, bool value_type) {
         raw_layout l;
         l.name = str();
         const std::size_t n = count("member count");
-        if (n > limits_.max_members) fail("class " + quoted(l.name) + " has " + std::to_string(n) + " members, over the limit");
+        if (n > limits_.max_members)
+            fail("class " + quoted(l.name) + " has " + std::to_string(n) + " members, over the limit");
         need(2 * n);  // at least a name byte and a type byte each
         l.names.reserve(n);
         for (std::size_t i = 0; i < n; ++i) l.names.push_back(str());
@@ -457,12 +476,14 @@ private:
 
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = 0; j < i; ++j)
-                if (l.names[i] == l.names[j]) fail("class " + quoted(l.name) + " names member " + quoted(l.names[i]) + " twice");
+                if (l.names[i] == l.names[j])
+                    fail("class " + quoted(l.name) + " names member " + quoted(l.names[i]) + " twice");
         for (const member_type& m : infos) l.members.push_back(declared_of(m));
-        if (system) system_role(l);
-        else user_role(l, value_type);
-        layouts_.push_back(std::move(l));
-        return static_cast<std::uint32_t>(layouts_.size() - 1);
+        if (system)
+            system_role(l);
+        else
+            user_role(l, value_type);
+        return &layouts_.emplace_back(std::move(l));
     }
 
     void user_role(raw_layout& l, bool value_type) {
@@ -478,7 +499,8 @@ private:
         std::vector<member_spec> specs;
         specs.reserve(l.members.size());
         for (std::size_t i = 0; i < l.members.size(); ++i) {
-            if (!l.members[i].t) fail("member " + quoted(l.names[i]) + " of " + quoted(l.name) + " has an unsupported type");
+            if (!l.members[i].t)
+                fail("member " + quoted(l.names[i]) + " of " + quoted(l.name) + " has an unsupported type");
             specs.push_back({std::string(l.names[i]), *l.members[i].t});
         }
         l.layout = &g_.define_class(std::string(l.name), std::move(specs), value_type);
@@ -497,11 +519,11 @@ private:
 
     void system_role(raw_layout& l) {
         const declared d = declared_of({binary_type::system_class, {}, l.name});
-        const std::string what = "system class " + quoted(l.name);
+        const auto what = [&] { return "system class " + quoted(l.name); };
         if (d.sp == special::comparer) {
             l.r = role::comparer;
             l.self = d.key;
-            if (!l.members.empty()) fail(what + " has members");
+            if (!l.members.empty()) fail(what() + " has members");
         } else if (d.sp == special::pair) {
             l.r = role::pair;
             l.self = d.key;
@@ -510,7 +532,7 @@ private:
             l.m[1] = member_at(l, "value");
             if (l.m[0] < 0 || l.m[1] < 0 || !same(l.members[static_cast<std::size_t>(l.m[0])].t, d.key) ||
                 !same(l.members[static_cast<std::size_t>(l.m[1])].t, d.mapped))
-                fail(what + " does not have the key and value of its type");
+                fail(what() + " does not have the key and value of its type");
         } else if (d.t && d.t->kind() == type_kind::list) {
             l.r = role::list;
             l.self = &g_.intern(d.t->element());
@@ -520,7 +542,7 @@ private:
             const declared* items = l.m[0] < 0 ? nullptr : &l.members[static_cast<std::size_t>(l.m[0])];
             if (!items || !items->t || items->t->kind() != type_kind::array || items->t->element() != *l.self ||
                 l.m[1] < 0 || !is_int32(l, l.m[1]) || (l.m[2] >= 0 && !is_int32(l, l.m[2])))
-                fail(what + " lacks _items or _size of its type");
+                fail(what() + " lacks _items or _size of its type");
         } else if (d.t && d.t->kind() == type_kind::dictionary) {
             l.r = role::dictionary;
             l.self = &g_.intern(d.t->key());
@@ -529,21 +551,22 @@ private:
             l.m[1] = member_at(l, "Comparer");
             l.m[2] = member_at(l, "HashSize");
             l.m[3] = member_at(l, "KeyValuePairs");
-            dictionary_members(l, what);
+            dictionary_members(l);
         } else {
-            fail(what + " is not allowed");
+            fail(what() + " is not allowed");
         }
     }
 
-    void dictionary_members(const raw_layout& l, const std::string& what) const {
+    void dictionary_members(const raw_layout& l) const {
+        const auto what = [&] { return "system class " + quoted(l.name); };
         auto at = [&](int i) -> const declared& { return l.members[static_cast<std::size_t>(i)]; };
         if (l.m[2] < 0 || !is_int32(l, l.m[2]) || (l.m[0] >= 0 && !is_int32(l, l.m[0])))
-            fail(what + " lacks HashSize");
+            fail(what() + " lacks HashSize");
         if (l.m[1] >= 0 && (at(l.m[1]).sp != special::comparer || !compares(at(l.m[1]).key, *l.self)))
-            fail(what + " has a comparer of another type");
+            fail(what() + " has a comparer of another type");
         if (l.m[3] >= 0 && (at(l.m[3]).sp != special::pair_array || !same(at(l.m[3]).key, l.self) ||
                             !same(at(l.m[3]).mapped, l.mapped)))
-            fail(what + " has pairs of another type");
+            fail(what() + " has pairs of another type");
     }
 
     static bool same(const type* a, const type* b) { return a && b && *a == *b; }
@@ -554,19 +577,34 @@ private:
         return *compared == key;
     }
 
+    // Named member types repeat in every record of their kind: each name is worked out once.
     declared declared_of(const member_type& m) {
+        if (m.kind != binary_type::class_ && m.kind != binary_type::system_class) return declared_unnamed(m);
+        auto& cache = named_[m.kind == binary_type::class_ ? 0 : 1];
+        if (const auto it = cache.find(m.name); it != cache.end()) return it->second;
+        const declared d = declared_named(m);
+        cache.emplace(m.name, d);
+        return d;
+    }
+
+    declared declared_unnamed(const member_type& m) {
         declared d{m.kind, m.primitive};
         switch (m.kind) {
-        case binary_type::primitive: d.t = &g_.intern(type::of(m.primitive)); return d;
-        case binary_type::string: d.t = string_type_; return d;
-        case binary_type::object: d.t = object_type_; return d;
-        case binary_type::object_array: d.t = &g_.intern(type::array_of(type::object())); return d;
-        case binary_type::string_array: d.t = &g_.intern(type::array_of(type::string())); return d;
-        case binary_type::primitive_array:
-            d.t = &g_.intern(type::array_of(type::of(m.primitive)));
+            case binary_type::primitive: d.t = &g_.intern(type::of(m.primitive)); return d;
+            case binary_type::string: d.t = string_type_; return d;
+            case binary_type::object: d.t = object_type_; return d;
+            case binary_type::object_array: d.t = &g_.intern(type::array_of(type::object())); return d;
+            case binary_type::string_array: d.t = &g_.intern(type::array_of(type::string())); return d;
+            case binary_type::primitive_array: d.t = &g_.intern(type::array_of(type::of(m.primitive))); return d;
+            default: return d;
+        }
+    }
+
+    declared declared_named(const member_type& m) {
+        declared d{m.kind, m.primitive};
+        if (m.kind == binary_type::class_) {
+            d.t = &g_.intern(user_type(m.name));
             return d;
-        case binary_type::class_: d.t = &g_.intern(user_type(m.name)); return d;
-        case binary_type::system_class: break;
         }
         const auto parsed = parse_type_name(m.name, limits_.max_depth);
         if (!parsed) fail("malformed or too deeply nested type name " + quoted(m.name));
@@ -594,9 +632,12 @@ private:
             array = true;
         }
         type t;
-        if (enums_.contains(name)) t = type::user_enum(std::string(name));
-        else if (classes_.contains(name)) t = type::user_class(std::string(name));
-        else fail("type " + quoted(name) + " is not allowed");
+        if (enums_.contains(name))
+            t = type::user_enum(std::string(name));
+        else if (classes_.contains(name))
+            t = type::user_class(std::string(name));
+        else
+            fail("type " + quoted(name) + " is not allowed");
         return array ? type::array_of(std::move(t)) : t;
     }
 
@@ -632,14 +673,15 @@ private:
     std::uint32_t binary_array(int depth) {
         const std::int32_t id = i32();
         const std::uint8_t shape = u8();
-        if (shape != 0) fail("only single-dimension zero-based arrays are supported (array type " + std::to_string(shape) + ")");
+        if (shape != 0)
+            fail("only single-dimension zero-based arrays are supported (array type " + std::to_string(shape) + ")");
         if (i32() != 1) fail("a single-dimension array with a rank other than 1");
         const std::uint32_t length = array_length();
         const member_type m = member_type_info(binary_kind());
         declared element = declared_of(m);
         if (element.kind == binary_type::primitive) {
             raw_object o;
-        o.what = raw_object::kind::array;
+            o.what = raw_object::kind::array;
             o.id = id;
             o.element = element;
             o.length = length;
@@ -665,9 +707,10 @@ private:
     std::uint32_t primitive_values(std::uint32_t index, primitive_type p, std::uint32_t length) {
         const std::size_t size = wire::fixed_size(p);
         need(std::size_t{length} * (size ? size : 1));
-        const std::size_t mark = stack_.size();
-        for (std::uint32_t i = 0; i < length; ++i) stack_.push_back({raw_value::tag::plain, 0, primitive(p)});
-        finish(index, mark);
+        // Raw values with nothing nested: straight to their range.
+        objects_[index].first = static_cast<std::uint32_t>(values_.size());
+        objects_[index].count = length;
+        for (std::uint32_t i = 0; i < length; ++i) values_.push_back({raw_value::tag::plain, 0, primitive(p)});
         return index;
     }
 
@@ -686,11 +729,11 @@ private:
         const std::size_t mark = stack_.size();
         std::size_t filled = 0;
         while (filled < length) {
-            const raw_value v = slot(element, depth, true);
+            push_slot(element, depth, true);
+            const raw_value& v = stack_.back();
             const std::size_t n = v.what == raw_value::tag::null_run ? v.n : 1;
             if (n > length - filled) fail("a run of nulls runs past the end of its array");
             filled += n;
-            stack_.push_back(v);
         }
         finish(index, mark);
         return index;
@@ -710,16 +753,17 @@ private:
 
     std::string describe(const raw_object& o) const {
         switch (o.what) {
-        case raw_object::kind::string: return "a string";
-        case raw_object::kind::array: return o.element.t ? display_name(type::array_of(*o.element.t)) : "an array of pairs";
-        case raw_object::kind::instance: break;
+            case raw_object::kind::string: return "a string";
+            case raw_object::kind::array:
+                return o.element.t ? display_name(type::array_of(*o.element.t)) : "an array of pairs";
+            case raw_object::kind::instance: break;
         }
-        const raw_layout& l = layouts_[o.layout];
+        const raw_layout& l = *o.layout;
         switch (l.r) {
-        case role::user_enum: return "enum " + std::string(l.name);
-        case role::pair: return "a KeyValuePair";
-        case role::comparer: return "a comparer";
-        default: return "a " + quoted(l.name) + " object";
+            case role::user_enum: return "enum " + std::string(l.name);
+            case role::pair: return "a KeyValuePair";
+            case role::comparer: return "a comparer";
+            default: return "a " + quoted(l.name) + " object";
         }
     }
 
@@ -729,11 +773,37 @@ private:
             fail_plain("the graph has more than " + std::to_string(limits_.max_total_elements) + " elements");
     }
 
+    // Object ids go into an open-addressing table once the whole stream is parsed.
+    void index_ids() {
+        std::size_t capacity = 16;
+        while (capacity < 2 * ids_.size()) capacity *= 2;
+        id_slots_.assign(capacity, {0, 0});  // id 0 is never used: it marks a free slot
+        for (const auto& [id, index] : ids_) {
+            std::size_t at = slot_of(id);
+            while (id_slots_[at].first != 0) {
+                if (id_slots_[at].first == id) fail_plain("object id " + std::to_string(id) + " is defined twice");
+                at = (at + 1) & (id_slots_.size() - 1);
+            }
+            id_slots_[at] = {id, index};
+        }
+    }
+
+    std::size_t slot_of(std::int32_t id) const {
+        return (static_cast<std::uint32_t>(id) * 2654435761u) & (id_slots_.size() - 1);
+    }
+
+    std::optional<std::uint32_t> find_id(std::int32_t id) const {
+        if (id == 0) return std::nullopt;
+        for (std::size_t at = slot_of(id); id_slots_[at].first != 0; at = (at + 1) & (id_slots_.size() - 1))
+            if (id_slots_[at].first == id) return id_slots_[at].second;
+        return std::nullopt;
+    }
+
     std::uint32_t resolve(std::uint32_t id_bits) const {
         const auto id = static_cast<std::int32_t>(id_bits);
-        const auto it = ids_.find(id);
-        if (it == ids_.end()) fail_plain("a reference to object " + std::to_string(id) + ", which is not in the stream");
-        return it->second;
+        const auto found = find_id(id);
+        if (!found) fail_plain("a reference to object " + std::to_string(id) + ", which is not in the stream");
+        return *found;
     }
 
     // The raw object a reference or an inline record stands for, or nullopt for a plain value.
@@ -761,8 +831,8 @@ private:
             if (d.kind != binary_type::string && d.kind != binary_type::object) mismatch(w, "a string", d);
             return o.text;
         }
-        if (o.what == raw_object::kind::instance && layouts_[o.layout].r == role::user_enum) {
-            const raw_layout& l = layouts_[o.layout];
+        if (o.what == raw_object::kind::instance && o.layout->r == role::user_enum) {
+            const raw_layout& l = *o.layout;
             if (d.kind != binary_type::object && !(d.t && d.t->kind() == type_kind::user_enum && d.t->name() == l.name))
                 mismatch(w, describe(o), d);
             const value& number = values_[o.first].v;
@@ -782,13 +852,13 @@ private:
             return want == *o.element.t ||
                    (want.kind() == type_kind::user_class && o.element.t->kind() == type_kind::user_class);
         }
-        const raw_layout& l = layouts_[o.layout];
+        const raw_layout& l = *o.layout;
         switch (l.r) {
-        case role::user_class: return d.t->kind() == type_kind::user_class;
-        case role::list: return d.t->kind() == type_kind::list && d.t->element() == *l.self;
-        case role::dictionary:
-            return d.t->kind() == type_kind::dictionary && d.t->key() == *l.self && d.t->mapped() == *l.mapped;
-        default: return false;
+            case role::user_class: return d.t->kind() == type_kind::user_class;
+            case role::list: return d.t->kind() == type_kind::list && d.t->element() == *l.self;
+            case role::dictionary:
+                return d.t->kind() == type_kind::dictionary && d.t->key() == *l.self && d.t->mapped() == *l.mapped;
+            default: return false;
         }
     }
 
@@ -800,12 +870,12 @@ private:
         if (o.what == raw_object::kind::array && o.element.t) {
             n = g_.add_array(*o.element.t, {});
         } else if (o.what == raw_object::kind::instance) {
-            const raw_layout& l = layouts_[o.layout];
+            const raw_layout& l = *o.layout;
             switch (l.r) {
-            case role::user_class: n = g_.add_object(*l.layout, {}); break;
-            case role::list: n = g_.add_list(*l.self, {}); break;
-            case role::dictionary: n = g_.add_dictionary(*l.self, *l.mapped, {}); break;
-            default: fail_plain(std::string(context) + " is " + describe(o) + ", not an object");
+                case role::user_class: n = g_.add_object(*l.layout, {}); break;
+                case role::list: n = g_.add_list(*l.self, {}); break;
+                case role::dictionary: n = g_.add_dictionary(*l.self, *l.mapped, {}); break;
+                default: fail_plain(std::string(context) + " is " + describe(o) + ", not an object");
             }
         } else {
             fail_plain(std::string(context) + " is " + describe(o) + ", not an object");
@@ -823,19 +893,19 @@ private:
             g_.array(n)->elements = std::move(elements);
             return;
         }
-        const raw_layout& l = layouts_[o.layout];
+        const raw_layout& l = *o.layout;
         switch (l.r) {
-        case role::user_class: {
-            std::vector<value> values;
-            values.reserve(l.members.size());
-            for (std::size_t k = 0; k < l.members.size(); ++k)
-                values.push_back(convert(values_[o.first + k], l.members[k], {l.name, l.names[k]}));
-            g_.object(n)->values = std::move(values);
-            return;
-        }
-        case role::list: return fill_list(o, l);
-        case role::dictionary: return fill_dictionary(o, l, n);
-        default: return;
+            case role::user_class: {
+                std::vector<value> values;
+                values.reserve(l.members.size());
+                for (std::size_t k = 0; k < l.members.size(); ++k)
+                    values.push_back(convert(values_[o.first + k], l.members[k], {l.name, l.names[k]}));
+                g_.object(n)->values = std::move(values);
+                return;
+            }
+            case role::list: return fill_list(o, l);
+            case role::dictionary: return fill_dictionary(o, l, n);
+            default: return;
         }
     }
 
@@ -872,7 +942,8 @@ private:
             if (a.what != raw_object::kind::array || !a.element.t || *a.element.t != *l.self)
                 fail_plain(quoted(l.name) + " has _items of another type: " + describe(a));
             if (static_cast<std::uint32_t>(size) > a.length)
-                fail_plain(quoted(l.name) + " has _size " + std::to_string(size) + " past its " + std::to_string(a.length) + " _items");
+                fail_plain(quoted(l.name) + " has _size " + std::to_string(size) + " past its " +
+                           std::to_string(a.length) + " _items");
             out = expand(a, static_cast<std::size_t>(size), {"list", "item"});
             capacity = static_cast<std::int32_t>(a.length);
         } else if (!items.v.is_null() || size > 0) {
@@ -890,14 +961,15 @@ private:
         if (l.m[1] >= 0) {
             if (const auto c = target(values_[o.first + static_cast<std::uint32_t>(l.m[1])])) {
                 const raw_object& comparer = objects_[*c];
-                if (comparer.what != raw_object::kind::instance || layouts_[comparer.layout].r != role::comparer ||
-                    !compares(layouts_[comparer.layout].self, *l.self))
+                if (comparer.what != raw_object::kind::instance || comparer.layout->r != role::comparer ||
+                    !compares(comparer.layout->self, *l.self))
                     fail_plain(quoted(l.name) + " has a comparer of another type: " + describe(comparer));
             }
         }
         std::vector<std::pair<value, value>> entries;
         if (l.m[3] >= 0) {
-            if (const auto t = target(values_[o.first + static_cast<std::uint32_t>(l.m[3])])) entries = pairs(objects_[*t], l);
+            if (const auto t = target(values_[o.first + static_cast<std::uint32_t>(l.m[3])]))
+                entries = pairs(objects_[*t], l);
         }
         if (const auto dup = find_duplicate_key(entries))
             fail_plain(quoted(l.name) + " has the same key twice (entry " + std::to_string(*dup) + ")");
@@ -916,14 +988,15 @@ private:
         out.reserve(a.length);
         for (std::uint32_t k = 0; k < a.count; ++k) {
             const auto t = target(values_[a.first + k]);
-            if (!t || objects_[*t].what != raw_object::kind::instance || layouts_[objects_[*t].layout].r != role::pair)
+            if (!t || objects_[*t].what != raw_object::kind::instance || objects_[*t].layout->r != role::pair)
                 fail_plain(quoted(dict.name) + " has an entry that is not a KeyValuePair");
             const raw_object& pair = objects_[*t];
-            const raw_layout& pl = layouts_[pair.layout];
+            const raw_layout& pl = *pair.layout;
             const auto key_at = static_cast<std::uint32_t>(pl.m[0]), value_at = static_cast<std::uint32_t>(pl.m[1]);
             value key = convert(values_[pair.first + key_at], pl.members[key_at], {"dictionary", "key"});
             if (key.is_null()) fail_plain(quoted(dict.name) + " has a null key");
-            out.emplace_back(key, convert(values_[pair.first + value_at], pl.members[value_at], {"dictionary", "value"}));
+            out.emplace_back(key,
+                             convert(values_[pair.first + value_at], pl.members[value_at], {"dictionary", "value"}));
         }
         return out;
     }
@@ -938,8 +1011,10 @@ private:
     std::unordered_set<std::string_view> classes_, enums_;
 
     std::unordered_set<std::int32_t> libraries_;
-    std::unordered_map<std::int32_t, std::uint32_t> ids_;       // object id -> raw object
-    std::unordered_map<std::int32_t, std::uint32_t> metadata_;  // class record id -> layout
+    std::vector<std::pair<std::int32_t, std::uint32_t>> ids_;       // object id -> raw object, in stream order
+    std::vector<std::pair<std::int32_t, std::uint32_t>> id_slots_;  // the same, hashed
+    std::unordered_map<std::int32_t, const raw_layout*> metadata_;  // class record id -> layout
+    std::unordered_map<std::string_view, declared> named_[2];       // Class and SystemClass member types
     std::deque<raw_layout> layouts_;
     std::vector<raw_object> objects_;
     std::vector<raw_value> values_;

@@ -66,46 +66,46 @@ std::optional<primitive_type> primitive_from_name(std::string_view name) {
 
 std::string dotnet_name(const type& t, std::string_view library) {
     switch (t.kind()) {
-    case type_kind::primitive: return std::string(primitive_name(t.primitive()));
-    case type_kind::string: return "System.String";
-    case type_kind::object: return "System.Object";
-    case type_kind::user_class:
-    case type_kind::user_enum: return t.name();
-    case type_kind::array: return dotnet_name(t.element(), library) + "[]";
-    case type_kind::list: return generic_name("List`1", {&t.element()}, library);
-    case type_kind::dictionary: return generic_name("Dictionary`2", {&t.key(), &t.mapped()}, library);
+        case type_kind::primitive: return std::string(primitive_name(t.primitive()));
+        case type_kind::string: return "System.String";
+        case type_kind::object: return "System.Object";
+        case type_kind::user_class:
+        case type_kind::user_enum: return t.name();
+        case type_kind::array: return dotnet_name(t.element(), library) + "[]";
+        case type_kind::list: return generic_name("List`1", {&t.element()}, library);
+        case type_kind::dictionary: return generic_name("Dictionary`2", {&t.key(), &t.mapped()}, library);
     }
     return {};
 }
 
 std::string display_name(const type& t) {
     switch (t.kind()) {
-    case type_kind::primitive:
-        switch (t.primitive()) {
-        case primitive_type::boolean: return "bool";
-        case primitive_type::byte: return "byte";
-        case primitive_type::char_: return "char";
-        case primitive_type::decimal: return "decimal";
-        case primitive_type::double_: return "double";
-        case primitive_type::int16: return "short";
-        case primitive_type::int32: return "int";
-        case primitive_type::int64: return "long";
-        case primitive_type::sbyte: return "sbyte";
-        case primitive_type::single: return "float";
-        case primitive_type::time_span: return "TimeSpan";
-        case primitive_type::date_time: return "DateTime";
-        case primitive_type::uint16: return "ushort";
-        case primitive_type::uint32: return "uint";
-        case primitive_type::uint64: return "ulong";
-        }
-        return {};
-    case type_kind::string: return "string";
-    case type_kind::object: return "object";
-    case type_kind::user_class:
-    case type_kind::user_enum: return t.name();
-    case type_kind::array: return display_name(t.element()) + "[]";
-    case type_kind::list: return "List<" + display_name(t.element()) + ">";
-    case type_kind::dictionary: return "Dictionary<" + display_name(t.key()) + "," + display_name(t.mapped()) + ">";
+        case type_kind::primitive:
+            switch (t.primitive()) {
+                case primitive_type::boolean: return "bool";
+                case primitive_type::byte: return "byte";
+                case primitive_type::char_: return "char";
+                case primitive_type::decimal: return "decimal";
+                case primitive_type::double_: return "double";
+                case primitive_type::int16: return "short";
+                case primitive_type::int32: return "int";
+                case primitive_type::int64: return "long";
+                case primitive_type::sbyte: return "sbyte";
+                case primitive_type::single: return "float";
+                case primitive_type::time_span: return "TimeSpan";
+                case primitive_type::date_time: return "DateTime";
+                case primitive_type::uint16: return "ushort";
+                case primitive_type::uint32: return "uint";
+                case primitive_type::uint64: return "ulong";
+            }
+            return {};
+        case type_kind::string: return "string";
+        case type_kind::object: return "object";
+        case type_kind::user_class:
+        case type_kind::user_enum: return t.name();
+        case type_kind::array: return display_name(t.element()) + "[]";
+        case type_kind::list: return "List<" + display_name(t.element()) + ">";
+        case type_kind::dictionary: return "Dictionary<" + display_name(t.key()) + "," + display_name(t.mapped()) + ">";
     }
     return {};
 }

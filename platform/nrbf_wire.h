@@ -43,28 +43,26 @@ enum class binary_type : std::uint8_t {
 // Bytes of a fixed-size primitive; 0 for Char (UTF-8, 1–4 bytes) and Decimal (a string).
 constexpr std::size_t fixed_size(primitive_type p) {
     switch (p) {
-    case primitive_type::boolean:
-    case primitive_type::byte:
-    case primitive_type::sbyte: return 1;
-    case primitive_type::int16:
-    case primitive_type::uint16: return 2;
-    case primitive_type::int32:
-    case primitive_type::uint32:
-    case primitive_type::single: return 4;
-    case primitive_type::int64:
-    case primitive_type::uint64:
-    case primitive_type::double_:
-    case primitive_type::time_span:
-    case primitive_type::date_time: return 8;
-    case primitive_type::char_:
-    case primitive_type::decimal: return 0;
+        case primitive_type::boolean:
+        case primitive_type::byte:
+        case primitive_type::sbyte: return 1;
+        case primitive_type::int16:
+        case primitive_type::uint16: return 2;
+        case primitive_type::int32:
+        case primitive_type::uint32:
+        case primitive_type::single: return 4;
+        case primitive_type::int64:
+        case primitive_type::uint64:
+        case primitive_type::double_:
+        case primitive_type::time_span:
+        case primitive_type::date_time: return 8;
+        case primitive_type::char_:
+        case primitive_type::decimal: return 0;
     }
     return 0;
 }
 
-constexpr bool is_primitive_code(std::uint8_t code) {
-    return code >= 1 && code <= 16 && code != 4;
-}
+constexpr bool is_primitive_code(std::uint8_t code) { return code >= 1 && code <= 16 && code != 4; }
 
 // The serialization header as BinaryFormatter writes it: header id -1, version 1.0.
 constexpr std::int32_t header_id = -1;

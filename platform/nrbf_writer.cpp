@@ -36,17 +36,18 @@ struct place {
 
 std::string describe(const graph& g, const value& v) {
     switch (v.kind()) {
-    case value_kind::null: return "null";
-    case value_kind::string: return "a string";
-    case value_kind::enumeration: return "enum " + v.enum_type()->name();
-    case value_kind::primitive: return display_name(type::of(v.primitive()));
-    case value_kind::node: break;
+        case value_kind::null: return "null";
+        case value_kind::string: return "a string";
+        case value_kind::enumeration: return "enum " + v.enum_type()->name();
+        case value_kind::primitive: return display_name(type::of(v.primitive()));
+        case value_kind::node: break;
     }
     const node_id n = *v.node();
     if (const auto* o = g.object(n)) return "a " + o->class_name() + " object";
     if (const auto* a = g.array(n)) return "an array of " + display_name(*a->element);
     if (const auto* l = g.list(n)) return "a List<" + display_name(*l->element) + ">";
-    if (const auto* d = g.dictionary(n)) return "a Dictionary<" + display_name(*d->key) + "," + display_name(*d->mapped) + ">";
+    if (const auto* d = g.dictionary(n))
+        return "a Dictionary<" + display_name(*d->key) + "," + display_name(*d->mapped) + ">";
     return "a reference to missing node " + std::to_string(static_cast<std::uint32_t>(n));
 }
 
@@ -58,12 +59,12 @@ std::string describe(const graph& g, const value& v) {
 // The bucket count .NET's Dictionary reaches when filled by Add alone: it starts at 3 and
 // grows to the next prime of its table at or above twice the count.
 constexpr std::int32_t hash_primes[] = {
-    3,       7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
-    131,     163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
-    1327,    1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
-    12143,   14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
-    108631,  130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
-    968897,  1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    3,      7,       11,      17,      23,      29,      37,      47,      59,      71,      89,      107,
+    131,    163,     197,     239,     293,     353,     431,     521,     631,     761,     919,     1103,
+    1327,   1597,    1931,    2333,    2801,    3371,    4049,    4861,    5839,    7013,    8419,    10103,
+    12143,  14591,   17519,   21023,   25229,   30293,   36353,   43627,   52361,   62851,   75431,   90523,
+    108631, 130363,  156437,  187751,  225307,  270371,  324449,  389357,  467237,  560689,  672827,  807403,
+    968897, 1162687, 1395263, 1674319, 2009191, 2411033, 2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
 
 std::int32_t prime_at_least(std::int64_t wanted) {
     for (std::int32_t p : hash_primes)
@@ -97,36 +98,34 @@ struct member_info {
 member_info info_for(std::string name, const type& declared, std::string_view library) {
     member_info m{std::move(name), binary_type::primitive, primitive_type::int32, {}};
     switch (declared.kind()) {
-    case type_kind::primitive:
-        m.primitive = declared.primitive();
-        return m;
-    case type_kind::string: m.kind = binary_type::string; return m;
-    case type_kind::object: m.kind = binary_type::object; return m;
-    case type_kind::user_class:
-    case type_kind::user_enum:
-        m.kind = binary_type::class_;
-        m.type_name = declared.name();
-        return m;
-    case type_kind::list:
-    case type_kind::dictionary:
-        m.kind = binary_type::system_class;
-        m.type_name = dotnet_name(declared, library);
-        return m;
-    case type_kind::array: break;
+        case type_kind::primitive: m.primitive = declared.primitive(); return m;
+        case type_kind::string: m.kind = binary_type::string; return m;
+        case type_kind::object: m.kind = binary_type::object; return m;
+        case type_kind::user_class:
+        case type_kind::user_enum:
+            m.kind = binary_type::class_;
+            m.type_name = declared.name();
+            return m;
+        case type_kind::list:
+        case type_kind::dictionary:
+            m.kind = binary_type::system_class;
+            m.type_name = dotnet_name(declared, library);
+            return m;
+        case type_kind::array: break;
     }
     const type& element = declared.element();
     switch (element.kind()) {
-    case type_kind::primitive:
-        m.kind = binary_type::primitive_array;
-        m.primitive = element.primitive();
-        return m;
-    case type_kind::string: m.kind = binary_type::string_array; return m;
-    case type_kind::object: m.kind = binary_type::object_array; return m;
-    case type_kind::user_class:
-    case type_kind::user_enum: m.kind = binary_type::class_; break;
-    case type_kind::list:
-    case type_kind::dictionary: m.kind = binary_type::system_class; break;
-    case type_kind::array: fail("arrays of arrays are not supported (" + display_name(declared) + ")");
+        case type_kind::primitive:
+            m.kind = binary_type::primitive_array;
+            m.primitive = element.primitive();
+            return m;
+        case type_kind::string: m.kind = binary_type::string_array; return m;
+        case type_kind::object: m.kind = binary_type::object_array; return m;
+        case type_kind::user_class:
+        case type_kind::user_enum: m.kind = binary_type::class_; break;
+        case type_kind::list:
+        case type_kind::dictionary: m.kind = binary_type::system_class; break;
+        case type_kind::array: fail("arrays of arrays are not supported (" + display_name(declared) + ")");
     }
     m.type_name = dotnet_name(declared, library);
     return m;
@@ -160,7 +159,15 @@ struct shape_key_hash {
         return h(k.a) * 31 + h(k.b) * 7 + static_cast<std::size_t>(k.kind);
     }
 };
-enum shape_source : int { from_layout, from_enum, from_list, from_dictionary, from_empty_dictionary, from_pair, from_comparer };
+enum shape_source : int {
+    from_layout,
+    from_enum,
+    from_list,
+    from_dictionary,
+    from_empty_dictionary,
+    from_pair,
+    from_comparer
+};
 
 // What an id lookup is about, for the id generator's "same as the previous lookup" shortcut.
 enum class who_kind : std::uint8_t { none, node, items, pairs, comparer, empty_array, string, library, box };
@@ -213,18 +220,21 @@ private:
     void u8(std::uint8_t v) { out_.push_back(v); }
     void put(record r) { u8(static_cast<std::uint8_t>(r)); }
     void raw(const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        out_.insert(out_.end(), b, b + n);
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        if (n) std::memcpy(out_.data() + at, p, n);
     }
     template <class T>
     void little(T v) {
         std::uint8_t b[sizeof(T)];
-        for (std::size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            b[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i));
         raw(b, sizeof b);
     }
     void i32(std::int32_t v) { little(static_cast<std::uint32_t>(v)); }
     void str(std::string_view s) {
-        if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) fail("a string is longer than 2 GiB");
+        if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            fail("a string is longer than 2 GiB");
         auto n = static_cast<std::uint32_t>(s.size());
         do {
             const auto low = static_cast<std::uint8_t>(n & 0x7F);
@@ -234,7 +244,8 @@ private:
         raw(s.data(), s.size());
     }
     void i32_count(std::size_t n) {
-        if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) fail("a collection has more than 2^31 elements");
+        if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            fail("a collection has more than 2^31 elements");
         i32(static_cast<std::int32_t>(n));
     }
 
@@ -332,11 +343,14 @@ private:
     // A dictionary never added to has no KeyValuePairs member.
     shape& dictionary_shape(const dictionary_object& d, bool with_pairs) {
         return cached_shape({with_pairs ? from_dictionary : from_empty_dictionary, d.key, d.mapped}, [&]() -> shape& {
-            std::vector<member_info> members{info_for("Version", type::of(primitive_type::int32), library_),
-                                             {"Comparer", binary_type::system_class, {}, comparer_name(*d.key, library_)},
-                                             info_for("HashSize", type::of(primitive_type::int32), library_)};
+            std::vector<member_info> members{
+                info_for("Version", type::of(primitive_type::int32), library_),
+                {"Comparer", binary_type::system_class, {}, comparer_name(*d.key, library_)},
+                info_for("HashSize", type::of(primitive_type::int32), library_)};
             if (with_pairs)
-                members.push_back({"KeyValuePairs", binary_type::system_class, {},
+                members.push_back({"KeyValuePairs",
+                                   binary_type::system_class,
+                                   {},
                                    key_value_pair_name(*d.key, *d.mapped, library_) + "[]"});
             return make_shape(dotnet_name(type::dictionary_of(*d.key, *d.mapped), library_), true, std::move(members));
         });
@@ -370,14 +384,14 @@ private:
 
     void extra_info(binary_type kind, primitive_type p, std::string_view type_name) {
         switch (kind) {
-        case binary_type::primitive:
-        case binary_type::primitive_array: u8(static_cast<std::uint8_t>(p)); break;
-        case binary_type::system_class: str(type_name); break;
-        case binary_type::class_:
-            str(type_name);
-            i32(library_id_);
-            break;
-        default: break;
+            case binary_type::primitive:
+            case binary_type::primitive_array: u8(static_cast<std::uint8_t>(p)); break;
+            case binary_type::system_class: str(type_name); break;
+            case binary_type::class_:
+                str(type_name);
+                i32(library_id_);
+                break;
+            default: break;
         }
     }
 
@@ -401,39 +415,41 @@ private:
 
     void primitive(primitive_type p, const value& v) {
         switch (p) {
-        case primitive_type::boolean: u8(v.as_bool() ? 1 : 0); return;
-        case primitive_type::byte: u8(static_cast<std::uint8_t>(v.as_unsigned())); return;
-        case primitive_type::sbyte: u8(static_cast<std::uint8_t>(v.as_signed())); return;
-        case primitive_type::int16: little(static_cast<std::uint16_t>(v.as_signed())); return;
-        case primitive_type::uint16: little(static_cast<std::uint16_t>(v.as_unsigned())); return;
-        case primitive_type::int32: i32(v.as_int32()); return;
-        case primitive_type::uint32: little(static_cast<std::uint32_t>(v.as_unsigned())); return;
-        case primitive_type::int64: little(static_cast<std::uint64_t>(v.as_int64())); return;
-        case primitive_type::uint64: little(v.as_unsigned()); return;
-        case primitive_type::time_span: little(static_cast<std::uint64_t>(v.as_time_span())); return;
-        case primitive_type::single: {
-            const float f = v.as_single();
-            std::uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            little(bits);
-            return;
-        }
-        case primitive_type::double_: {
-            const double d = v.as_double();
-            std::uint64_t bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            little(bits);
-            return;
-        }
-        case primitive_type::date_time: {
-            const date_ticks t = v.as_date_time();
-            if (t.ticks < 0 || t.ticks > max_date_ticks) fail("a DateTime is out of range: " + std::to_string(t.ticks) + " ticks");
-            if (static_cast<std::uint8_t>(t.kind) > 2) fail("a DateTime has an unknown kind");
-            little(static_cast<std::uint64_t>(t.ticks) | (static_cast<std::uint64_t>(t.kind) << wire::date_kind_shift));
-            return;
-        }
-        case primitive_type::char_: utf8_char(v.as_char()); return;
-        case primitive_type::decimal: str(v.as_string()); return;
+            case primitive_type::boolean: u8(v.as_bool() ? 1 : 0); return;
+            case primitive_type::byte: u8(static_cast<std::uint8_t>(v.as_unsigned())); return;
+            case primitive_type::sbyte: u8(static_cast<std::uint8_t>(v.as_signed())); return;
+            case primitive_type::int16: little(static_cast<std::uint16_t>(v.as_signed())); return;
+            case primitive_type::uint16: little(static_cast<std::uint16_t>(v.as_unsigned())); return;
+            case primitive_type::int32: i32(v.as_int32()); return;
+            case primitive_type::uint32: little(static_cast<std::uint32_t>(v.as_unsigned())); return;
+            case primitive_type::int64: little(static_cast<std::uint64_t>(v.as_int64())); return;
+            case primitive_type::uint64: little(v.as_unsigned()); return;
+            case primitive_type::time_span: little(static_cast<std::uint64_t>(v.as_time_span())); return;
+            case primitive_type::single: {
+                const float f = v.as_single();
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                little(bits);
+                return;
+            }
+            case primitive_type::double_: {
+                const double d = v.as_double();
+                std::uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                little(bits);
+                return;
+            }
+            case primitive_type::date_time: {
+                const date_ticks t = v.as_date_time();
+                if (t.ticks < 0 || t.ticks > max_date_ticks)
+                    fail("a DateTime is out of range: " + std::to_string(t.ticks) + " ticks");
+                if (static_cast<std::uint8_t>(t.kind) > 2) fail("a DateTime has an unknown kind");
+                little(static_cast<std::uint64_t>(t.ticks) |
+                       (static_cast<std::uint64_t>(t.kind) << wire::date_kind_shift));
+                return;
+            }
+            case primitive_type::char_: utf8_char(v.as_char()); return;
+            case primitive_type::decimal: str(v.as_string()); return;
         }
     }
 
@@ -480,45 +496,50 @@ private:
     // A value in an `object` slot: primitives boxed in place, enums boxed as objects of their own.
     void boxed(const value& v) {
         switch (v.kind()) {
-        case value_kind::null: put(record::object_null); return;
-        case value_kind::string: string_value(v.as_string()); return;
-        case value_kind::primitive:
-            put(record::member_primitive_typed);
-            u8(static_cast<std::uint8_t>(v.primitive()));
-            primitive(v.primitive(), v);
-            return;
-        case value_kind::enumeration: {
-            const std::int32_t id = next_id();
-            previous_ = {who_kind::box, ++boxes_};
-            put(record::member_reference);
-            i32(id);
-            queue_.push_back({who_kind::box, boxes_, id, v});
-            return;
-        }
-        case value_kind::node:
-            if (!g_.kind(*v.node())) fail("a value refers to missing node " + std::to_string(index_of(*v.node())));
-            node_reference(*v.node());
-            return;
+            case value_kind::null: put(record::object_null); return;
+            case value_kind::string: string_value(v.as_string()); return;
+            case value_kind::primitive:
+                put(record::member_primitive_typed);
+                u8(static_cast<std::uint8_t>(v.primitive()));
+                primitive(v.primitive(), v);
+                return;
+            case value_kind::enumeration: {
+                const std::int32_t id = next_id();
+                previous_ = {who_kind::box, ++boxes_};
+                put(record::member_reference);
+                i32(id);
+                queue_.push_back({who_kind::box, boxes_, id, v});
+                return;
+            }
+            case value_kind::node:
+                if (!g_.kind(*v.node())) fail("a value refers to missing node " + std::to_string(index_of(*v.node())));
+                node_reference(*v.node());
+                return;
         }
     }
 
     void member_value(const type& declared, const value& v, const place& where, int depth) {
         switch (declared.kind()) {
-        case type_kind::primitive:
-            if (!v.is(declared.primitive())) mismatch(g_, where, v, declared);
-            primitive(declared.primitive(), v);
-            return;
-        case type_kind::string:
-            if (v.is_null()) put(record::object_null);
-            else if (v.kind() == value_kind::string) string_value(v.as_string());
-            else mismatch(g_, where, v, declared);
-            return;
-        case type_kind::object: boxed(v); return;
-        case type_kind::user_enum:
-            if (v.kind() != value_kind::enumeration || v.enum_type()->name() != declared.name()) mismatch(g_, where, v, declared);
-            enum_record(*v.enum_type(), v.as_enum(), -next_id());
-            return;
-        default: break;
+            case type_kind::primitive:
+                if (!v.is(declared.primitive())) mismatch(g_, where, v, declared);
+                primitive(declared.primitive(), v);
+                return;
+            case type_kind::string:
+                if (v.is_null())
+                    put(record::object_null);
+                else if (v.kind() == value_kind::string)
+                    string_value(v.as_string());
+                else
+                    mismatch(g_, where, v, declared);
+                return;
+            case type_kind::object: boxed(v); return;
+            case type_kind::user_enum:
+                if (v.kind() != value_kind::enumeration ||
+                    (v.enum_type() != &declared && v.enum_type()->name() != declared.name()))
+                    mismatch(g_, where, v, declared);
+                enum_record(*v.enum_type(), v.as_enum(), -next_id());
+                return;
+            default: break;
         }
         if (v.is_null()) {
             put(record::object_null);
@@ -536,20 +557,20 @@ private:
     // class (it may derive from it).
     bool fits(const type& declared, node_id n) const {
         switch (declared.kind()) {
-        case type_kind::user_class: return g_.object(n) != nullptr;
-        case type_kind::array: {
-            const auto* a = g_.array(n);
-            return a && *a->element == declared.element();
-        }
-        case type_kind::list: {
-            const auto* l = g_.list(n);
-            return l && *l->element == declared.element();
-        }
-        case type_kind::dictionary: {
-            const auto* d = g_.dictionary(n);
-            return d && *d->key == declared.key() && *d->mapped == declared.mapped();
-        }
-        default: return false;
+            case type_kind::user_class: return g_.object(n) != nullptr;
+            case type_kind::array: {
+                const auto* a = g_.array(n);
+                return a && *a->element == declared.element();
+            }
+            case type_kind::list: {
+                const auto* l = g_.list(n);
+                return l && *l->element == declared.element();
+            }
+            case type_kind::dictionary: {
+                const auto* d = g_.dictionary(n);
+                return d && *d->key == declared.key() && *d->mapped == declared.mapped();
+            }
+            default: return false;
         }
     }
 
@@ -567,7 +588,8 @@ private:
 
     // Elements of a record array, `length` long: slots past the given values are padding, null
     // for reference types and 0 for enums.
-    void elements(const type& element, std::span<const value> items, std::size_t length, const place& where, int depth) {
+    void elements(const type& element, std::span<const value> items, std::size_t length, const place& where,
+                  int depth) {
         if (element.kind() == type_kind::user_enum) {
             for (const value& v : items) member_value(element, v, where, depth);
             for (std::size_t i = items.size(); i < length; ++i) enum_record(element, 0, -next_id());
@@ -590,32 +612,32 @@ private:
     void array_record(const type& element, std::span<const value> items, std::size_t length, std::int32_t id,
                       const place& where, int depth) {
         switch (element.kind()) {
-        case type_kind::primitive: {
-            const primitive_type p = element.primitive();
-            put(record::array_single_primitive);
-            i32(id);
-            i32_count(length);
-            u8(static_cast<std::uint8_t>(p));
-            for (const value& v : items) {
-                if (!v.is(p)) mismatch(g_, where, v, element);
-                primitive(p, v);
+            case type_kind::primitive: {
+                const primitive_type p = element.primitive();
+                put(record::array_single_primitive);
+                i32(id);
+                i32_count(length);
+                u8(static_cast<std::uint8_t>(p));
+                for (const value& v : items) {
+                    if (!v.is(p)) mismatch(g_, where, v, element);
+                    primitive(p, v);
+                }
+                padding(p, length - items.size());
+                return;
             }
-            padding(p, length - items.size());
-            return;
-        }
-        case type_kind::string:
-            put(record::array_single_string);
-            i32(id);
-            i32_count(length);
-            elements(element, items, length, where, depth);
-            return;
-        case type_kind::object:
-            put(record::array_single_object);
-            i32(id);
-            i32_count(length);
-            elements(element, items, length, where, depth);
-            return;
-        default: break;
+            case type_kind::string:
+                put(record::array_single_string);
+                i32(id);
+                i32_count(length);
+                elements(element, items, length, where, depth);
+                return;
+            case type_kind::object:
+                put(record::array_single_object);
+                i32(id);
+                i32_count(length);
+                elements(element, items, length, where, depth);
+                return;
+            default: break;
         }
         const member_info info = info_for({}, element, library_);  // the element type as named in the array
         if (info.kind == binary_type::class_) ensure_library();
@@ -641,7 +663,8 @@ private:
     // ---- top-level records ----
 
     void class_record(const class_object& o, std::int32_t id, int depth) {
-        if (depth > max_inline_depth) fail(o.class_name() + ": value types nest deeper than " + std::to_string(max_inline_depth));
+        if (depth > max_inline_depth)
+            fail(o.class_name() + ": value types nest deeper than " + std::to_string(max_inline_depth));
         const auto& members = o.layout->members();
         if (o.values.size() != members.size())
             fail(o.class_name() + ": has " + std::to_string(o.values.size()) + " values for " +
@@ -652,7 +675,8 @@ private:
     }
 
     std::int32_t capacity_of(const list_object& l) const {
-        if (l.capacity && *l.capacity >= 0 && static_cast<std::size_t>(*l.capacity) >= l.items.size()) return *l.capacity;
+        if (l.capacity && *l.capacity >= 0 && static_cast<std::size_t>(*l.capacity) >= l.items.size())
+            return *l.capacity;
         return added_capacity(l.items.size());
     }
 
@@ -704,24 +728,26 @@ private:
 
     void write_job(const job& j) {
         switch (j.kind) {
-        case who_kind::node: return write_node(static_cast<node_id>(j.key), j.id);
-        case who_kind::items: {
-            const list_object& l = *g_.list(static_cast<node_id>(j.key));
-            return array_record(*l.element, l.items, static_cast<std::size_t>(capacity_of(l)), j.id, {"list", "item"}, 0);
-        }
-        case who_kind::empty_array:
-            return array_record(*reinterpret_cast<const type*>(j.key), {}, 0, j.id, {"list", "item"}, 0);
-        case who_kind::pairs: return pairs_record(*g_.dictionary(static_cast<node_id>(j.key)), j.id);
-        case who_kind::comparer: return header(comparer_shape(*reinterpret_cast<const type*>(j.key)), j.id);
-        case who_kind::box: return enum_record(*j.boxed.enum_type(), j.boxed.as_enum(), j.id);
-        default: return;
+            case who_kind::node: return write_node(static_cast<node_id>(j.key), j.id);
+            case who_kind::items: {
+                const list_object& l = *g_.list(static_cast<node_id>(j.key));
+                return array_record(*l.element, l.items, static_cast<std::size_t>(capacity_of(l)), j.id,
+                                    {"list", "item"}, 0);
+            }
+            case who_kind::empty_array:
+                return array_record(*reinterpret_cast<const type*>(j.key), {}, 0, j.id, {"list", "item"}, 0);
+            case who_kind::pairs: return pairs_record(*g_.dictionary(static_cast<node_id>(j.key)), j.id);
+            case who_kind::comparer: return header(comparer_shape(*reinterpret_cast<const type*>(j.key)), j.id);
+            case who_kind::box: return enum_record(*j.boxed.enum_type(), j.boxed.as_enum(), j.id);
+            default: return;
         }
     }
 
     void write_node(node_id n, std::int32_t id) {
         const std::uintptr_t i = index_of(n);
         if (const auto* o = g_.object(n)) return class_record(*o, id, 0);
-        if (const auto* a = g_.array(n)) return array_record(*a->element, a->elements, a->elements.size(), id, {"array", "element"}, 0);
+        if (const auto* a = g_.array(n))
+            return array_record(*a->element, a->elements, a->elements.size(), id, {"array", "element"}, 0);
         if (const auto* l = g_.list(n)) return list_record(*l, i, id);
         if (const auto* d = g_.dictionary(n)) return dictionary_record(*d, i, id);
         fail("a value refers to missing node " + std::to_string(i));

@@ -69,7 +69,8 @@ node_id corner_cases(graph& g) {
     items.push_back(g.add_list(int_type, {}));
     items.push_back(g.add_list(int_type, {}));  // shares the first one's empty array
     items.push_back(g.add_list(int_type, {1, 2, 3, 4, 5}));
-    items.push_back(g.add_dictionary(type::string(), type::of(primitive_type::boolean), {{g.text("开"), true}, {g.text("关"), false}}));
+    items.push_back(g.add_dictionary(type::string(), type::of(primitive_type::boolean),
+                                     {{g.text("开"), true}, {g.text("关"), false}}));
     items.push_back(g.add_dictionary(type::string(), int_type, {}));
     items.push_back(g.add_dictionary(int_type, game_type, {{1, shared_game}, {2, value()}}));
     items.push_back(g.add_dictionary(c.affix_kind, int_type, {{kind(6), 1}, {kind(3), 2}}));
@@ -127,7 +128,8 @@ node_id large_save(graph& g) {
     const type game_type = type::user_class("游戏类");
     const type machine_type = type::user_class("设备类");
     std::vector<value> games;
-    for (int i = 0; i < 40; ++i) games.push_back(add_game(g, c, 1000 + i, "游戏" + std::to_string(i), i % 3 + 1, i * 100, i, i % 2 == 0));
+    for (int i = 0; i < 40; ++i)
+        games.push_back(add_game(g, c, 1000 + i, "游戏" + std::to_string(i), i % 3 + 1, i * 100, i, i % 2 == 0));
     std::vector<std::pair<value, value>> machine_lists;
     for (int kind = 1; kind <= 3; ++kind) {
         std::vector<value> machines;
@@ -135,7 +137,8 @@ node_id large_save(graph& g) {
             std::vector<std::pair<value, value>> affixes;
             for (int a = 0; a < i % 5; ++a)
                 affixes.push_back({g.enumeration(c.affix_kind, a),
-                                   g.add_object(c.affix, {g.enumeration(c.affix_kind, a), a, 0.25f * static_cast<float>(a), a, g.text("#FFFFFF")})});
+                                   g.add_object(c.affix, {g.enumeration(c.affix_kind, a), a,
+                                                          0.25f * static_cast<float>(a), a, g.text("#FFFFFF")})});
             const value m = g.add_object(c.machine);
             auto& o = *g.object(*m.node());
             o.set("主机ID", kind * 100 + i);

@@ -43,9 +43,10 @@ public:
     bytes& library(std::int32_t id = 2) { return u8(12).i32(id).str("库"); }
     bytes& end() { return u8(11); }
     // A user class record: name, then members as (name, binary type, extra info bytes).
-    bytes& user_class(std::int32_t id, std::string_view name,
-                      std::initializer_list<std::tuple<std::string_view, std::uint8_t, std::function<void(bytes&)>>> members,
-                      std::int32_t library = 2) {
+    bytes& user_class(
+        std::int32_t id, std::string_view name,
+        std::initializer_list<std::tuple<std::string_view, std::uint8_t, std::function<void(bytes&)>>> members,
+        std::int32_t library = 2) {
         u8(5).i32(id).str(name).i32(static_cast<std::int32_t>(members.size()));
         for (const auto& m : members) str(std::get<0>(m));
         for (const auto& m : members) u8(std::get<1>(m));
@@ -135,28 +136,37 @@ std::vector<bad_stream> bad_streams() {
         {"empty", {}, "truncated"},
         {"not_a_stream", bytes().str("hello").done(), "no serialization header"},
         {"version", bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).end().done(), "unsupported format version 2.0"},
-        {"class_not_allowed", bytes().header().library().user_class(1, "病毒", {}).end().done(), "class '病毒' is not allowed"},
-        {"system_class_not_allowed", bytes().header().u8(4).i32(1).str("System.Collections.Hashtable").i32(0).end().done(),
+        {"class_not_allowed", bytes().header().library().user_class(1, "病毒", {}).end().done(),
+         "class '病毒' is not allowed"},
+        {"system_class_not_allowed",
+         bytes().header().u8(4).i32(1).str("System.Collections.Hashtable").i32(0).end().done(),
          "type 'System.Collections.Hashtable' is not allowed"},
         {"generic_argument_not_allowed",
          bytes().header().u8(4).i32(1).str("System.Collections.Generic.List`1[[病毒, 库]]").i32(0).end().done(),
          "type '病毒' is not allowed"},
-        {"member_type_not_allowed", bytes().header().library().user_class(1, "甲", {{"x", 4, user("病毒")}}).u8(10).end().done(),
+        {"member_type_not_allowed",
+         bytes().header().library().user_class(1, "甲", {{"x", 4, user("病毒")}}).u8(10).end().done(),
          "type '病毒' is not allowed"},
         {"huge_array", bytes().header().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).end().done(), "over the limit"},
         {"array_past_the_end", bytes().header().u8(15).i32(1).i32(1000).u8(8).i32(1).end().done(), "truncated"},
-        {"huge_member_count", bytes().header().library().u8(5).i32(1).str("甲").i32(0x7FFFFFFF).done(), "over the limit"},
+        {"huge_member_count", bytes().header().library().u8(5).i32(1).str("甲").i32(0x7FFFFFFF).done(),
+         "over the limit"},
         {"members_past_the_end", bytes().header().library().u8(5).i32(1).str("甲").i32(1000).done(), "truncated"},
-        {"negative_member_count", bytes().header().library().u8(5).i32(1).str("甲").i32(-1).done(), "negative member count"},
+        {"negative_member_count", bytes().header().library().u8(5).i32(1).str("甲").i32(-1).done(),
+         "negative member count"},
         {"string_over_2gib", bytes().header().u8(6).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}).done(), "over 2^31"},
-        {"string_prefix_too_long", bytes().header().u8(6).i32(1).raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}).done(), "more than 5 bytes"},
+        {"string_prefix_too_long", bytes().header().u8(6).i32(1).raw({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}).done(),
+         "more than 5 bytes"},
         {"huge_string", bytes().header().u8(6).i32(1).raw({0x80, 0x80, 0x80, 0x80, 0x04}).done(), "over the limit"},
         {"huge_null_run", bytes().header().u8(16).i32(1).i32(3).u8(14).i32(0x7FFFFFFF).end().done(), "over the limit"},
-        {"null_run_past_array", bytes().header().u8(16).i32(1).i32(3).raw({13, 5}).end().done(), "past the end of its array"},
+        {"null_run_past_array", bytes().header().u8(16).i32(1).i32(3).raw({13, 5}).end().done(),
+         "past the end of its array"},
         {"empty_null_run", bytes().header().u8(16).i32(1).i32(3).raw({13, 0}).end().done(), "empty run of nulls"},
         {"null_run_as_member", with_string_member().raw({13, 2}).end().done(), "run of nulls outside an array"},
-        {"dangling_reference", with_string_member().u8(9).i32(99).end().done(), "object 99, which is not in the stream"},
-        {"duplicate_id", bytes().header().u8(6).i32(1).str("a").u8(6).i32(1).str("b").end().done(), "object id 1 is defined twice"},
+        {"dangling_reference", with_string_member().u8(9).i32(99).end().done(),
+         "object 99, which is not in the stream"},
+        {"duplicate_id", bytes().header().u8(6).i32(1).str("a").u8(6).i32(1).str("b").end().done(),
+         "object id 1 is defined twice"},
         {"object_where_string_declared", with_string_member().u8(9).i32(3).user_class(3, "乙", {}).end().done(),
          "甲.s: found a '乙' object where string is declared"},
         {"boxed_value_where_string_declared", with_string_member().raw({8, 8}).i32(5).end().done(),
@@ -164,42 +174,101 @@ std::vector<bad_stream> bad_streams() {
         {"null_enum", bytes().header().library().user_class(1, "甲", {{"e", 4, user("丙")}}).u8(10).end().done(),
          "found null where 丙 is declared"},
         {"list_items_not_an_array",
-         bytes().header().u8(4).i32(1).str(int_list).i32(3).str("_items").str("_size").str("_version").raw({7, 0, 0, 8, 8, 8})
-             .u8(9).i32(2).i32(1).i32(1).u8(6).i32(2).str("s").end().done(),
+         bytes()
+             .header()
+             .u8(4)
+             .i32(1)
+             .str(int_list)
+             .i32(3)
+             .str("_items")
+             .str("_size")
+             .str("_version")
+             .raw({7, 0, 0, 8, 8, 8})
+             .u8(9)
+             .i32(2)
+             .i32(1)
+             .i32(1)
+             .u8(6)
+             .i32(2)
+             .str("s")
+             .end()
+             .done(),
          "has _items of another type: a string"},
         {"list_size_past_items",
-         bytes().header().u8(4).i32(1).str(int_list).i32(3).str("_items").str("_size").str("_version").raw({7, 0, 0, 8, 8, 8})
-             .u8(9).i32(2).i32(5).i32(5).u8(15).i32(2).i32(1).u8(8).i32(7).end().done(),
+         bytes()
+             .header()
+             .u8(4)
+             .i32(1)
+             .str(int_list)
+             .i32(3)
+             .str("_items")
+             .str("_size")
+             .str("_version")
+             .raw({7, 0, 0, 8, 8, 8})
+             .u8(9)
+             .i32(2)
+             .i32(5)
+             .i32(5)
+             .u8(15)
+             .i32(2)
+             .i32(1)
+             .u8(8)
+             .i32(7)
+             .end()
+             .done(),
          "has _size 5 past its 1 _items"},
         {"negative_hash_size", int_dictionary_root(-1, false).end().done(), "negative HashSize"},
         {"duplicate_key", int_pairs_with_same_key().end().done(), "the same key twice"},
         {"depth_bomb", nested_values(200).done(), "nest deeper than 32"},
         {"type_name_bomb", bytes().header().u8(4).i32(1).str(nested_list_name(100)).i32(0).end().done(),
          "too deeply nested type name"},
-        {"malformed_type_name", bytes().header().u8(4).i32(1).str("System.Collections.Generic.List`1[[x").i32(0).end().done(),
-         "malformed"},
+        {"malformed_type_name",
+         bytes().header().u8(4).i32(1).str("System.Collections.Generic.List`1[[x").i32(0).end().done(), "malformed"},
         {"unknown_metadata", bytes().header().u8(1).i32(1).i32(5).end().done(), "refers to class record 5"},
         {"unknown_library", bytes().header().user_class(1, "甲", {}, 9).end().done(), "library id 9 is not defined"},
         {"date_past_9999",
-         bytes().header().library().user_class(1, "甲", {{"t", 0, prim(13)}}).raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F}).end().done(),
+         bytes()
+             .header()
+             .library()
+             .user_class(1, "甲", {{"t", 0, prim(13)}})
+             .raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F})
+             .end()
+             .done(),
          "past the year 9999"},
         {"records_without_types", bytes().header().u8(3).i32(1).str("甲").i32(0).end().done(), "without member types"},
-        {"two_dimensions", bytes().header().u8(7).i32(1).u8(2).i32(2).i32(1).i32(1).u8(2).end().done(), "single-dimension"},
-        {"enum_layout", bytes().header().library().user_class(1, "丙", {{"a", 0, prim(8)}, {"b", 0, prim(8)}}).end().done(),
+        {"two_dimensions", bytes().header().u8(7).i32(1).u8(2).i32(2).i32(1).i32(1).u8(2).end().done(),
+         "single-dimension"},
+        {"enum_layout",
+         bytes().header().library().user_class(1, "丙", {{"a", 0, prim(8)}, {"b", 0, prim(8)}}).end().done(),
          "not a single integral value__"},
         {"comparer_of_another_type",
-         bytes().header().u8(4).i32(1).str(int_dictionary).i32(3).str("Version").str("Comparer").str("HashSize").raw({0, 3, 0, 8})
-             .str("System.Collections.Generic.GenericEqualityComparer`1[[System.String, mscorlib]]").u8(8).end().done(),
+         bytes()
+             .header()
+             .u8(4)
+             .i32(1)
+             .str(int_dictionary)
+             .i32(3)
+             .str("Version")
+             .str("Comparer")
+             .str("HashSize")
+             .raw({0, 3, 0, 8})
+             .str("System.Collections.Generic.GenericEqualityComparer`1[[System.String, mscorlib]]")
+             .u8(8)
+             .end()
+             .done(),
          "comparer of another type"},
         {"unexpected_record", bytes().header().u8(99).done(), "unexpected record type 99"},
         {"root_missing", bytes().header(5).u8(6).i32(1).str("a").end().done(), "root object 5 is not in the stream"},
-        {"root_not_an_object", bytes().header().u8(6).i32(1).str("a").end().done(), "the root is a string, not an object"},
+        {"root_not_an_object", bytes().header().u8(6).i32(1).str("a").end().done(),
+         "the root is a string, not an object"},
         {"bad_primitive_code", with_string_member().raw({8, 4}).done(), "bad primitive type 4"},
-        {"bad_member_type", bytes().header().library().u8(5).i32(1).str("甲").i32(1).str("x").u8(9).done(), "bad member type 9"},
-        {"duplicate_member", bytes().header().library().user_class(1, "甲", {{"x", 0, prim(8)}, {"x", 0, prim(8)}}).done(),
+        {"bad_member_type", bytes().header().library().u8(5).i32(1).str("甲").i32(1).str("x").u8(9).done(),
+         "bad member type 9"},
+        {"duplicate_member",
+         bytes().header().library().user_class(1, "甲", {{"x", 0, prim(8)}, {"x", 0, prim(8)}}).done(),
          "names member 'x' twice"},
-        {"too_many_elements", bytes().header().u8(16).i32(1).i32(200).u8(14).i32(200).end().done(), "more than 100 elements",
-         tiny_total()},
+        {"too_many_elements", bytes().header().u8(16).i32(1).i32(200).u8(14).i32(200).end().done(),
+         "more than 100 elements", tiny_total()},
     };
 }
 

@@ -98,13 +98,16 @@ TEST_P(NrbfNullRuns, WrittenAsOneRecordAndReadBackInFull) {
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& back = r.content.array(r.root)->elements;
     ASSERT_EQ(back.size(), nulls + 1);
-    EXPECT_EQ(static_cast<std::size_t>(std::count_if(back.begin(), back.end(), [](const value& v) { return v.is_null(); })), nulls);
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::count_if(back.begin(), back.end(), [](const value& v) { return v.is_null(); })),
+        nulls);
     EXPECT_NE(r.content.object(back.back()), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, NrbfNullRuns,
-                         ::testing::Values(null_run_case{1, {0x0A}}, null_run_case{2, {0x0D, 2}}, null_run_case{3, {0x0D, 3}},
-                                           null_run_case{255, {0x0D, 255}}, null_run_case{256, {0x0E, 0x00, 0x01, 0, 0}},
+                         ::testing::Values(null_run_case{1, {0x0A}}, null_run_case{2, {0x0D, 2}},
+                                           null_run_case{3, {0x0D, 3}}, null_run_case{255, {0x0D, 255}},
+                                           null_run_case{256, {0x0E, 0x00, 0x01, 0, 0}},
                                            null_run_case{300, {0x0E, 0x2C, 0x01, 0, 0}},
                                            null_run_case{70000, {0x0E, 0x70, 0x11, 0x01, 0}}));
 
@@ -275,7 +278,8 @@ TEST(NrbfRoundTrip, ListAndDictionaryCountersSurvive) {
 
 TEST(NrbfRoundTrip, ValueTypeClassIsWrittenInlineAndReadBackAsOne) {
     graph g;
-    const class_layout& point = g.define_class("点", {{"x", type::of(primitive_type::int32)}, {"y", type::of(primitive_type::int32)}}, true);
+    const class_layout& point =
+        g.define_class("点", {{"x", type::of(primitive_type::int32)}, {"y", type::of(primitive_type::int32)}}, true);
     const node_id a = g.add_object(point, {1, 2});
     const node_id root = g.add_array(type::user_class("点"), {a, g.add_object(point, {3, 4})});
     const auto bytes = written(g, root);

@@ -63,24 +63,25 @@ sample_classes::sample_classes(graph& g)
                                         {"当前可选词条数组", type::array_of(type::user_class("设备词条"))},
                                         {"有可选词条", type::of(primitive_type::boolean)}})),
       game(g.define_class("游戏类", {{"游戏ID", int32_type()},
-                                      {"游戏名称", type::string()},
-                                      {"游戏类型", int32_type()},
-                                      {"游戏价格", int32_type()},
-                                      {"人气值", int32_type()},
-                                      {"已解锁", type::of(primitive_type::boolean)}})),
+                                     {"游戏名称", type::string()},
+                                     {"游戏类型", int32_type()},
+                                     {"游戏价格", int32_type()},
+                                     {"人气值", int32_type()},
+                                     {"已解锁", type::of(primitive_type::boolean)}})),
       save(g.define_class("游戏存档数据", save_members())),
-      extras(g.define_class("杂项样本", {{"对象数组", type::array_of(type::object())},
-                                          {"文本数组", type::array_of(type::string())},
-                                          {"文本列表", type::list_of(type::string())},
-                                          {"整数数组", type::array_of(int32_type())},
-                                          {"浮点列表", type::list_of(type::of(primitive_type::single))},
-                                          {"大数组", type::array_of(type::user_class("游戏类"))},
-                                          {"装箱整数", type::object()},
-                                          {"浮点设置", type::dictionary_of(type::string(), type::of(primitive_type::single))},
-                                          {"时间设置", type::dictionary_of(type::string(), type::of(primitive_type::date_time))},
-                                          {"未指定时间", type::of(primitive_type::date_time)},
-                                          {"协调时间", type::of(primitive_type::date_time)},
-                                          {"长整数", type::of(primitive_type::int64)}})) {}
+      extras(g.define_class("杂项样本",
+                            {{"对象数组", type::array_of(type::object())},
+                             {"文本数组", type::array_of(type::string())},
+                             {"文本列表", type::list_of(type::string())},
+                             {"整数数组", type::array_of(int32_type())},
+                             {"浮点列表", type::list_of(type::of(primitive_type::single))},
+                             {"大数组", type::array_of(type::user_class("游戏类"))},
+                             {"装箱整数", type::object()},
+                             {"浮点设置", type::dictionary_of(type::string(), type::of(primitive_type::single))},
+                             {"时间设置", type::dictionary_of(type::string(), type::of(primitive_type::date_time))},
+                             {"未指定时间", type::of(primitive_type::date_time)},
+                             {"协调时间", type::of(primitive_type::date_time)},
+                             {"长整数", type::of(primitive_type::int64)}})) {}
 
 read_options sample_read_options() {
     read_options o;
@@ -91,15 +92,17 @@ read_options sample_read_options() {
 
 text_hints sample_hints() {
     text_hints h;
-    h.enum_names["词条类型"] = {{0, "外设"}, {1, "配置"}, {2, "服务"}, {3, "会员"},
-                              {4, "上头率"}, {5, "沉浸感"}, {6, "装饰"}, {7, "灯光"}};
+    h.enum_names["词条类型"] = {{0, "外设"},   {1, "配置"},   {2, "服务"}, {3, "会员"},
+                                {4, "上头率"}, {5, "沉浸感"}, {6, "装饰"}, {7, "灯光"}};
     h.base_members["游戏存档数据"] = 5;
     return h;
 }
 
-date_ticks civil_ticks(int year, int month, int day, int hour, int minute, int second, int millisecond, time_kind kind) {
+date_ticks civil_ticks(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                       time_kind kind) {
     using namespace std::chrono;
-    const auto days_since = sys_days{std::chrono::year{year} / month / day} - sys_days{std::chrono::year{1} / January / 1};
+    const auto days_since =
+        sys_days{std::chrono::year{year} / month / day} - sys_days{std::chrono::year{1} / January / 1};
     const std::int64_t ticks = days_since.count() * 864'000'000'000 + hour * 36'000'000'000LL + minute * 600'000'000LL +
                                second * 10'000'000LL + millisecond * 10'000LL;
     return {ticks, kind};
@@ -126,17 +129,17 @@ node_id build_game_sample(graph& g) {
     const value pick1 = affix(1, 2, 0.1f, 2, g.text("#FFFFFF"));
     const value pick2 = affix(4, 1, 1.0f / 3.0f, 4, value());
 
-    const value machine1 = g.add_object(
-        c.machine, {101, 3, g.text("街机一号"), 1, 0, 100, 1.15f, 10, 5, 2, affixes({{kind(0), outer}, {kind(7), light}}),
-                    value(g.add_array(affix_type, {pick1, value(), pick2})), true});
+    const value machine1 = g.add_object(c.machine, {101, 3, g.text("街机一号"), 1, 0, 100, 1.15f, 10, 5, 2,
+                                                    affixes({{kind(0), outer}, {kind(7), light}}),
+                                                    value(g.add_array(affix_type, {pick1, value(), pick2})), true});
     const value machine2 =
         g.add_object(c.machine, {102, 1, g.text("街机二号"), 1, 500, 150, 1.2f, 12, 6, 0, affixes({}), value(), false});
-    const value machine3 = g.add_object(
-        c.machine, {201, 2, g.text("体感主机"), 2, 3000, 800, 1.3f, 40, 20, 1,
-                    affixes({{kind(5), affix(5, 2, 2.5f, 2, g.text("#00FF00"))},
-                             {kind(2), affix(2, 1, -0.75f, 1, g.text(""))},
-                             {kind(6), affix(6, 5, 100.0f, 5, g.text("#FF0000"))}}),
-                    value(g.add_array(affix_type, {value(), value(), value()})), false});
+    const value machine3 =
+        g.add_object(c.machine, {201, 2, g.text("体感主机"), 2, 3000, 800, 1.3f, 40, 20, 1,
+                                 affixes({{kind(5), affix(5, 2, 2.5f, 2, g.text("#00FF00"))},
+                                          {kind(2), affix(2, 1, -0.75f, 1, g.text(""))},
+                                          {kind(6), affix(6, 5, 100.0f, 5, g.text("#FF0000"))}}),
+                                 value(g.add_array(affix_type, {value(), value(), value()})), false});
 
     const value g1 = add_game(g, c, 1001, "像素赛车", 1, 0, 10, true);
     const value g2 = add_game(g, c, 1002, "太空射击", 1, 200, 15, true);
@@ -151,14 +154,16 @@ node_id build_game_sample(graph& g) {
                                             {{1, g.add_list(machine_type, {machine1, machine2})},
                                              {2, g.add_list(machine_type, {machine3})},
                                              {3, g.add_list(machine_type, {})}});
-    const value games = g.add_dictionary(int32_type(), type::list_of(game_type),
-                                         {{1, g.add_list(game_type, {g1, g2, g3, g4, g5})}, {2, g.add_list(game_type, {g6})}});
-    const value ranking = g.add_dictionary(
-        int32_type(), type::string(), {{1, g.text("星光游戏厅")}, {2, g.text("街机一号")}, {10, g.text("")}, {99, value()}});
+    const value games =
+        g.add_dictionary(int32_type(), type::list_of(game_type),
+                         {{1, g.add_list(game_type, {g1, g2, g3, g4, g5})}, {2, g.add_list(game_type, {g6})}});
+    const value ranking =
+        g.add_dictionary(int32_type(), type::string(),
+                         {{1, g.text("星光游戏厅")}, {2, g.text("街机一号")}, {10, g.text("")}, {99, value()}});
 
     return g.add_object(c.save, {false, 123456, machines, games, g.add_array(game_type, {g3, g1, g6}), ranking,
-                                 civil_ticks(2024, 6, 2, 8, 0, 0, 0, time_kind::local), 1.1, g.text("游戏存档"), g.text(""),
-                                 civil_ticks(2024, 1, 15, 9, 30, 0, 0, time_kind::local),
+                                 civil_ticks(2024, 6, 2, 8, 0, 0, 0, time_kind::local), 1.1, g.text("游戏存档"),
+                                 g.text(""), civil_ticks(2024, 1, 15, 9, 30, 0, 0, time_kind::local),
                                  civil_ticks(2024, 6, 1, 20, 5, 30, 250, time_kind::local), 1});
 }
 
@@ -168,20 +173,20 @@ node_id build_extras_sample(graph& g) {
     std::vector<value> big(300);
     big[299] = add_game(g, c, 9, "末位", 3, 1, 1, true);
     const value jia = g.text("甲");
-    const value objects = g.add_array(
-        type::object(), {42, g.text("文本"), value(), 2.5f, true, g.enumeration(c.affix_kind, 6),
-                         civil_ticks(2000, 1, 1, 0, 0, 0, 0, time_kind::utc)});
+    const value objects =
+        g.add_array(type::object(), {42, g.text("文本"), value(), 2.5f, true, g.enumeration(c.affix_kind, 6),
+                                     civil_ticks(2000, 1, 1, 0, 0, 0, 0, time_kind::utc)});
     return g.add_object(
-        c.extras,
-        {objects, g.add_array(type::string(), {jia, value(), value(), jia, g.text("")}),
-         g.add_list(type::string(), {g.text("乙")}),
-         g.add_array(int32_type(), {1, -1, std::numeric_limits<std::int32_t>::max()}),
-         g.add_list(type::of(primitive_type::single), {0.1f, 1.0f / 3.0f, 1e-8f, 3e38f, -0.0f}),
-         g.add_array(game_type, std::move(big)), 7,
-         g.add_dictionary(type::string(), type::of(primitive_type::single), {{g.text("音乐音量"), 0.8f}, {g.text("音效音量"), 1.0f}}),
-         g.add_dictionary(type::string(), type::of(primitive_type::date_time),
-                          {{g.text("上次签到"), civil_ticks(2024, 6, 2, 23, 59, 59, 999, time_kind::local)}}),
-         date_ticks{}, civil_ticks(2024, 3, 10, 12, 0, 0, 0, time_kind::utc), std::int64_t{-1234567890123}});
+        c.extras, {objects, g.add_array(type::string(), {jia, value(), value(), jia, g.text("")}),
+                   g.add_list(type::string(), {g.text("乙")}),
+                   g.add_array(int32_type(), {1, -1, std::numeric_limits<std::int32_t>::max()}),
+                   g.add_list(type::of(primitive_type::single), {0.1f, 1.0f / 3.0f, 1e-8f, 3e38f, -0.0f}),
+                   g.add_array(game_type, std::move(big)), 7,
+                   g.add_dictionary(type::string(), type::of(primitive_type::single),
+                                    {{g.text("音乐音量"), 0.8f}, {g.text("音效音量"), 1.0f}}),
+                   g.add_dictionary(type::string(), type::of(primitive_type::date_time),
+                                    {{g.text("上次签到"), civil_ticks(2024, 6, 2, 23, 59, 59, 999, time_kind::local)}}),
+                   date_ticks{}, civil_ticks(2024, 3, 10, 12, 0, 0, 0, time_kind::utc), std::int64_t{-1234567890123}});
 }
 
 std::filesystem::path oracle_folder() {

@@ -13,13 +13,14 @@
 namespace nrbf_test {
 
 // The oracle's C# assembly name: under it our writer can give the sample files byte for byte.
-inline constexpr std::string_view oracle_library = "ArcadeGameLogic, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view oracle_library =
+    "ArcadeGameLogic, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // The oracle's classes, defined in one graph.
 struct sample_classes {
     explicit sample_classes(engine::nrbf::graph& g);
 
-    engine::nrbf::type affix_kind;  // enum 词条类型
+    engine::nrbf::type affix_kind;              // enum 词条类型
     const engine::nrbf::class_layout& affix;    // 设备词条
     const engine::nrbf::class_layout& machine;  // 设备类
     const engine::nrbf::class_layout& game;     // 游戏类

@@ -59,7 +59,8 @@ TEST_P(NrbfSamples, BuiltFromScratchGivesTheSameBytes) {
     EXPECT_EQ(dump_text(g, root, sample_hints()), read_text(folder_ / GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Oracle, NrbfSamples, ::testing::ValuesIn(samples),
-                         [](const auto& info) { return std::string(info.param.stream).substr(0, info.param.stream[0] == 'g' ? 4 : 6); });
+INSTANTIATE_TEST_SUITE_P(Oracle, NrbfSamples, ::testing::ValuesIn(samples), [](const auto& info) {
+    return std::string(info.param.stream).substr(0, info.param.stream[0] == 'g' ? 4 : 6);
+});
 
 }  // namespace

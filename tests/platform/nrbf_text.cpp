@@ -51,19 +51,19 @@ std::string quote(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+                    out += buf;
+                } else {
+                    out += c;
+                }
         }
     }
     return out + "\"";
@@ -101,18 +101,18 @@ std::string date_text(date_ticks t) {
 
 std::string scalar(const value& v) {
     switch (v.primitive()) {
-    case primitive_type::boolean: return v.as_bool() ? "true" : "false";
-    case primitive_type::single: return shortest(v.as_single());
-    case primitive_type::double_: return shortest(v.as_double());
-    case primitive_type::char_: return quote(utf8(v.as_char()));
-    case primitive_type::date_time: return date_text(v.as_date_time());
-    case primitive_type::time_span: return std::to_string(v.as_time_span()) + " ticks";
-    case primitive_type::decimal: return std::string(v.as_string());
-    case primitive_type::byte:
-    case primitive_type::uint16:
-    case primitive_type::uint32:
-    case primitive_type::uint64: return std::to_string(v.as_unsigned());
-    default: return std::to_string(v.as_signed());
+        case primitive_type::boolean: return v.as_bool() ? "true" : "false";
+        case primitive_type::single: return shortest(v.as_single());
+        case primitive_type::double_: return shortest(v.as_double());
+        case primitive_type::char_: return quote(utf8(v.as_char()));
+        case primitive_type::date_time: return date_text(v.as_date_time());
+        case primitive_type::time_span: return std::to_string(v.as_time_span()) + " ticks";
+        case primitive_type::decimal: return std::string(v.as_string());
+        case primitive_type::byte:
+        case primitive_type::uint16:
+        case primitive_type::uint32:
+        case primitive_type::uint64: return std::to_string(v.as_unsigned());
+        default: return std::to_string(v.as_signed());
     }
 }
 
@@ -133,11 +133,14 @@ private:
 
     void print(const std::string& path, const value& v) {
         switch (v.kind()) {
-        case value_kind::null: return line(path + " = null");
-        case value_kind::string: return line(path + " : string = " + quote(v.as_string()));
-        case value_kind::enumeration: return line(path + " : " + v.enum_type()->name() + " = " + enum_name(v) + " (" + std::to_string(v.as_enum()) + ")");
-        case value_kind::primitive: return line(path + " : " + display_name(type::of(v.primitive())) + " = " + scalar(v));
-        case value_kind::node: break;
+            case value_kind::null: return line(path + " = null");
+            case value_kind::string: return line(path + " : string = " + quote(v.as_string()));
+            case value_kind::enumeration:
+                return line(path + " : " + v.enum_type()->name() + " = " + enum_name(v) + " (" +
+                            std::to_string(v.as_enum()) + ")");
+            case value_kind::primitive:
+                return line(path + " : " + display_name(type::of(v.primitive())) + " = " + scalar(v));
+            case value_kind::node: break;
         }
         const node_id n = *v.node();
         const class_object* o = g_.object(n);
@@ -155,13 +158,16 @@ private:
             line(head + o->class_name() + number);
             fields(path, *o);
         } else if (const auto* a = g_.array(n)) {
-            line(head + display_name(type::array_of(*a->element)) + number + " length=" + std::to_string(a->elements.size()));
+            line(head + display_name(type::array_of(*a->element)) + number +
+                 " length=" + std::to_string(a->elements.size()));
             elements(path, a->elements);
         } else if (const auto* l = g_.list(n)) {
-            line(head + display_name(type::list_of(*l->element)) + number + " count=" + std::to_string(l->items.size()));
+            line(head + display_name(type::list_of(*l->element)) + number +
+                 " count=" + std::to_string(l->items.size()));
             elements(path, l->items);
         } else if (const auto* d = g_.dictionary(n)) {
-            line(head + display_name(type::dictionary_of(*d->key, *d->mapped)) + number + " count=" + std::to_string(d->entries.size()));
+            line(head + display_name(type::dictionary_of(*d->key, *d->mapped)) + number +
+                 " count=" + std::to_string(d->entries.size()));
             for (std::size_t i = 0; i < d->entries.size(); ++i) {
                 const std::string at = path + "{" + std::to_string(i) + "}";
                 print(at + ".key", d->entries[i].first);

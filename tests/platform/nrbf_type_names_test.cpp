@@ -21,8 +21,9 @@ TEST(NrbfTypeNames, GenericNamesAreQualifiedAsDotNetWritesThem) {
                   "],[System.Collections.Generic.List`1[[设备类, " + lib + "]], " + corlib + "]]");
     EXPECT_EQ(dotnet_name(type::array_of(machine), lib), "设备类[]");
     EXPECT_EQ(assembly_of(type::array_of(machine), lib), lib);
-    EXPECT_EQ(key_value_pair_name(int32, type::string(), lib),
-              "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + corlib + "],[System.String, " + corlib + "]]");
+    EXPECT_EQ(
+        key_value_pair_name(int32, type::string(), lib),
+        "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + corlib + "],[System.String, " + corlib + "]]");
     EXPECT_EQ(comparer_name(type::user_enum("词条类型"), lib),
               "System.Collections.Generic.EnumEqualityComparer`1[[词条类型, " + lib + "]]");
     EXPECT_EQ(comparer_name(type::string(), lib),
@@ -33,7 +34,9 @@ TEST(NrbfTypeNames, GenericNamesAreQualifiedAsDotNetWritesThem) {
 TEST(NrbfTypeNames, NestedNamesComeApart) {
     // The parts are views into the text.
     const std::string text =
-        dotnet_name(type::dictionary_of(type::of(primitive_type::int32), type::list_of(type::user_class("设备类"))), lib) + "[]";
+        dotnet_name(type::dictionary_of(type::of(primitive_type::int32), type::list_of(type::user_class("设备类"))),
+                    lib) +
+        "[]";
     const auto t = parse_type_name(text, 8);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->base, "System.Collections.Generic.Dictionary`2");
@@ -46,7 +49,8 @@ TEST(NrbfTypeNames, NestedNamesComeApart) {
 }
 
 TEST(NrbfTypeNames, MalformedNamesAreRefused) {
-    for (const char* bad : {"", "List`1[[", "List`1[[x]]", "List`1[[x, a]", "List`1[[x, a]]]", "A[,]", "[]", "A[[, a]]"})
+    for (const char* bad :
+         {"", "List`1[[", "List`1[[x]]", "List`1[[x, a]", "List`1[[x, a]]]", "A[,]", "[]", "A[[, a]]"})
         EXPECT_FALSE(parse_type_name(bad, 8)) << bad;
 }
 

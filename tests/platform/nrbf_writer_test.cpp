@@ -44,7 +44,8 @@ TEST_P(NrbfGrowth, CapacityAndBucketsFollowAdd) {
     const auto items = numbers(GetParam().count);
     std::vector<std::pair<value, value>> entries;
     for (const value& v : items) entries.push_back({v, v});
-    const node_id root = g.add_array(type::object(), {g.add_list(int_type, items), g.add_dictionary(int_type, int_type, entries)});
+    const node_id root =
+        g.add_array(type::object(), {g.add_list(int_type, items), g.add_dictionary(int_type, int_type, entries)});
     const read_result r = round_trip(g, root);
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& back = r.content.array(r.root)->elements;
@@ -89,7 +90,8 @@ TEST(NrbfWriter, OnlyTheFirstLayoutOfATypeIsReused) {
 // Lists 2, 3 (int) and 4 (string): both List<int> refer to one empty Int32 array, id 5.
 TEST(NrbfWriter, EmptyListsOfOneTypeShareTheirArray) {
     graph g;
-    const node_id root = g.add_array(type::object(), {g.add_list(int_type, {}), g.add_list(int_type, {}), g.add_list(type::string(), {})});
+    const node_id root = g.add_array(
+        type::object(), {g.add_list(int_type, {}), g.add_list(int_type, {}), g.add_list(type::string(), {})});
     const write_result w = write(g, root);
     ASSERT_TRUE(w.ok()) << w.error;
     EXPECT_EQ(count_of(w.bytes, {0x09, 5, 0, 0, 0}), 2u);
@@ -159,16 +161,30 @@ std::vector<bad_graph> bad_graphs() {
              return g.add_object(c.game, {1, 2});
          },
          "游戏类: has 2 values for 6 members"},
-        {"date_out_of_range", [](graph& g) { return g.add_array(type::object(), {date_ticks{-1, time_kind::utc}}); },
+        {"date_out_of_range",
+         [](graph& g) {
+             return g.add_array(type::object(), {date_ticks{-1, time_kind::utc}});
+         },
          "DateTime is out of range"},
-        {"duplicate_key", [](graph& g) { return g.add_dictionary(type::string(), int_type, {{g.text("a"), 1}, {g.text("a"), 2}}); },
+        {"duplicate_key",
+         [](graph& g) {
+             return g.add_dictionary(type::string(), int_type, {{g.text("a"), 1}, {g.text("a"), 2}});
+         },
          "the same key twice"},
-        {"null_key", [](graph& g) { return g.add_dictionary(type::string(), int_type, {{value(), 1}}); }, "a null key"},
-        {"array_of_arrays", [](graph& g) { return g.add_list(type::array_of(int_type), {}); }, "arrays of arrays are not supported"},
+        {"null_key",
+         [](graph& g) {
+             return g.add_dictionary(type::string(), int_type, {{value(), 1}});
+         },
+         "a null key"},
+        {"array_of_arrays", [](graph& g) { return g.add_list(type::array_of(int_type), {}); },
+         "arrays of arrays are not supported"},
         {"enum_past_int32",
-         [](graph& g) { return g.add_array(type::object(), {g.enumeration(type::user_enum("丙"), std::int64_t{1} << 40)}); },
+         [](graph& g) {
+             return g.add_array(type::object(), {g.enumeration(type::user_enum("丙"), std::int64_t{1} << 40)});
+         },
          "does not fit Int32"},
-        {"char_past_utf16", [](graph& g) { return g.add_array(type::object(), {char32_t{0x1F600}}); }, "not a single UTF-16 unit"},
+        {"char_past_utf16", [](graph& g) { return g.add_array(type::object(), {char32_t{0x1F600}}); },
+         "not a single UTF-16 unit"},
         {"value_type_cycle",
          [](graph& g) {
              const class_layout& knot = g.define_class("结", {{"next", type::user_class("结")}}, true);
