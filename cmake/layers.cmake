@@ -48,4 +48,5 @@ target_link_libraries(arcade PRIVATE CLI11::CLI11 $<TARGET_NAME_IF_EXISTS:arcade
   $<TARGET_NAME_IF_EXISTS:arcade_platform_sdl> arcade_platform)
 set_target_properties(arcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
+include(cmake/assets.cmake)
 include(cmake/tests.cmake)
