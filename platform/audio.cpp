@@ -1,5 +1,4 @@
-// Audio sources timed by game time, the silent backend, and the WAV header read that gives a clip
-// its length.
+// Audio sources timed by game time and the silent backend.
 #include "platform/audio.h"
 
 #include <algorithm>
@@ -23,56 +22,7 @@ std::unique_ptr<audio_backend>& backend_slot() {
     return backend;
 }
 
-std::uint32_t read_u32(const std::string& b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-std::uint16_t read_u16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                      static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
 }  // namespace
-
-std::shared_ptr<const audio_clip> audio_clip_from_wav(const std::string& path, std::string bytes,
-                                                       std::string& error) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-        error = path + ": not a WAV file";
-        return nullptr;
-    }
-    std::uint32_t byte_rate = 0;
-    std::uint32_t data_size = 0;
-    bool has_data = false;
-    // Chunks are word-aligned; a size running past the end is cut at the end of the file.
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::uint32_t size = read_u32(bytes, at + 4);
-        const std::size_t body = at + 8;
-        const std::size_t available = std::min<std::size_t>(size, bytes.size() - body);
-        if (bytes.compare(at, 4, "fmt ") == 0 && available >= 16) {
-            if (read_u16(bytes, body) != 1) {
-                error = path + ": only PCM WAV files are supported";
-                return nullptr;
-            }
-            byte_rate = read_u32(bytes, body + 8);
-        } else if (bytes.compare(at, 4, "data") == 0) {
-            data_size = static_cast<std::uint32_t>(available);
-            has_data = true;
-        }
-        at = body + available + (available & 1);
-    }
-    if (byte_rate == 0 || !has_data) {
-        error = path + ": a WAV file needs a PCM format chunk and a data chunk";
-        return nullptr;
-    }
-    auto clip = std::make_shared<audio_clip>();
-    clip->path = path;
-    clip->length = static_cast<float>(static_cast<double>(data_size) / byte_rate);
-    clip->bytes = std::move(bytes);
-    return clip;
-}
 
 void set_audio_backend(std::unique_ptr<audio_backend> backend) {
     backend_slot() = backend ? std::move(backend) : std::make_unique<silent_backend>();

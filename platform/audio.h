@@ -1,25 +1,14 @@
-// Audio: clips, the audio source component (clip, loop, volume, play, pause, resume, stop, playing?)
+// Audio: the audio source component (clip, loop, volume, play, pause, resume, stop, playing?)
 // and the output backend behind it. Whether a source is playing follows game time in every backend,
 // so the game behaves the same with a sound device, a dummy device or none (headless).
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
+#include "platform/assets.h"
 #include "platform/component.h"
 
 namespace engine {
-
-struct audio_clip {
-    std::string path;
-    std::string bytes;    // the WAV file, for backends that make sound
-    float length = 0;     // seconds
-};
-
-// A clip from the bytes of a PCM WAV file; nothing, with the reason in error, when they are not one.
-std::shared_ptr<const audio_clip> audio_clip_from_wav(const std::string& path, std::string bytes,
-                                                       std::string& error);
 
 class audio_source;
 
