@@ -19,6 +19,5 @@ int run_sim(const options&, const sim_options&) { return not_built("sim"); }
 int run_shot(const options&, const shot_options&) { return not_built("shot"); }
 int run_save_dump(const options&, const std::filesystem::path&) { return not_built("save dump"); }
 int run_save_check(const options&, const std::filesystem::path&) { return not_built("save check"); }
-int run_workbook_check(const options&, const std::filesystem::path&) { return not_built("workbook check"); }
 
 }  // namespace arcade

@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "arcade shot: not built yet"},
                     not_built_case{{"save", "dump", "f.save"}, "arcade save dump: not built yet"},
                     not_built_case{{"save", "check", "f.save"}, "arcade save check: not built yet"},
-                    not_built_case{{"workbook", "check", "全表.xlsx"}, "arcade workbook check: not built yet"},
                     // common flags before or after the command
                     not_built_case{{"--seed", "4294967295", "--log-level", "error", "--assets", "/a", "play"},
                                    "arcade play: not built yet"},

@@ -116,6 +116,15 @@ inline void replace(sheet_list& sheets, const std::string& name, const std::stri
     text.replace(at, from.size(), to);
 }
 
+// Replaces the whole row that starts with this text.
+inline void replace_row(sheet_list& sheets, const std::string& name, const std::string& start, const std::string& row) {
+    std::string& text = sheet(sheets, name);
+    const auto at = text.find("\n" + start);
+    if (at == std::string::npos) throw std::logic_error("no row \"" + start + "\" in sheet " + name);
+    const auto end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, row);
+}
+
 // The built workbook the game ships.
 inline std::filesystem::path shipped_workbook() { return std::filesystem::path(ARCADE_BINARY_DIR) / "assets/全表.xlsx"; }
 

@@ -1,0 +1,83 @@
+// 数据's start-up: the sheet registry, the workbook read and the contract check before the save
+// step; the ranking bonus text; and the component base's way to the current save.
+#include "data/数据.h"
+
+#include "data/全表约定.h"
+#include "data/数值.h"
+#include "platform/log.h"
+
+游戏存档数据* 基础组件::cd() const {
+    数据* 实例 = 数据::单例();
+    return 实例 ? 实例->存档数据.get() : nullptr;
+}
+
+void 数据::onCreated() {
+    单例基类<数据>::onCreated();
+    if (object().marked_for_destroy()) return;  // a duplicate, already on its way out
+    注册表格();
+    读取表格();
+}
+
+void 数据::注册表格() {
+    遍历表格注册([this](auto 类型, std::string_view 表名, auto 键) {
+        using T = typename decltype(类型)::type;
+        const engine::ref<数据> 自己(this);
+        Excel数据配置字典.insert_or_assign(std::string(表名), Excel页面配置::创建<T>([自己, 键](std::shared_ptr<T> 记录) {
+            if (!自己) return;
+            const std::int32_t ID = (*记录).*键;
+            自己->字典<T>().insert_or_assign(ID, std::move(记录));
+        }));
+    });
+}
+
+void 数据::读取表格() {
+    const engine::ref<数据> 自己(this);
+    资源管理::Excel(
+        std::string(全表文件名), Excel数据配置字典,
+        [自己] {
+            if (自己) 自己->表格读取完成();
+        },
+        [自己](const std::string& 原因) {
+            if (自己) 自己->加载失败(原因);
+        });
+}
+
+void 数据::表格读取完成() {
+    // Tables the game cannot run on stop here, before a save is built from them.
+    std::string 首个致命问题;
+    for (const 约定问题& 问题 : 检查表格约定(配置表())) {
+        const std::string 位置 = 问题.记录ID ? " ID " + std::to_string(*问题.记录ID) : "";
+        const std::string 文本 = "工作表 " + 问题.工作表 + 位置 + ": " + 问题.描述;
+        if (!问题.致命) {
+            engine::log_warning(文本);
+            continue;
+        }
+        engine::log_error(文本);
+        if (首个致命问题.empty()) 首个致命问题 = 文本;
+    }
+    if (!首个致命问题.empty()) {
+        加载失败("配置表无法使用: " + 首个致命问题);
+        return;
+    }
+    加载状态 = 数据加载状态::完成;
+    engine::log_info("加载完毕");
+}
+
+void 数据::加载失败(const std::string& 原因) {
+    加载状态 = 数据加载状态::失败;
+    加载错误 = 原因;
+    engine::log_error("游戏无法开始: " + 原因);
+}
+
+配置表引用 数据::配置表() const {
+    return {设施字典, 顾客字典, 活动字典, 游戏字典, 设备字典, 员工字典, 游戏厅排名字典};
+}
+
+std::string 数据::游戏厅排名加成(int v) const {
+    const auto 行 = 游戏厅排名字典.find(v);
+    if (行 == 游戏厅排名字典.end()) {
+        engine::log_warning("游戏厅排行榜中没有排名 " + std::to_string(v));
+        return "";
+    }
+    return 百分比文本(行->second->顾客收益加成);
+}
