@@ -106,6 +106,15 @@ struct reference {
     bool column_fixed = false;
 };
 
+bool is_boolean_constant(std::string_view formula) {
+    auto same = [&](std::string_view word) {
+        return formula.size() == word.size() &&
+               std::equal(formula.begin(), formula.end(), word.begin(),
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    };
+    return same("TRUE()") || same("FALSE()");
+}
+
 // A formula token such as "B2", "$B$2" or "b$2".
 bool parse_reference(std::string_view token, reference& out) {
     std::size_t i = 0;
@@ -439,7 +448,10 @@ private:
             failure = workbook_builder::full_error();
             return;
         }
-        if (const auto formula = formula_text(); !formula.empty()) {
+        // LibreOffice stores a typed TRUE or FALSE as the formula TRUE() or FALSE(): that is a boolean
+        // cell, not a formula, or every boolean column of a re-saved workbook would stop converting.
+        const auto formula = formula_text();
+        if (!formula.empty() && !(type_ == "b" && is_boolean_constant(formula))) {
             builder_.add_cell(row_, column_, cell_kind::formula, formula);
         } else if (type_ == "s") {
             add_shared_string();

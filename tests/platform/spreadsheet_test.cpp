@@ -14,8 +14,8 @@ struct made_by {
 };
 
 // The script beside the fixtures wrote the same table with each tool. The tools differ in what
-// they keep: LibreOffice drops the empty text and stores booleans as TRUE() formulas; xls keeps
-// saved formula results, and xlwt saves none.
+// they keep: LibreOffice drops the empty text and stores booleans as TRUE() formulas, which read
+// back as booleans all the same; xls keeps saved formula results, and xlwt saves none.
 const std::vector<made_by> tools = {
     {"openpyxl.xlsx", engine::workbook_format::xlsx,
      {{{"ID", "名称", "价格", "比例", "开启", "备注", "公式"}},
@@ -25,10 +25,10 @@ const std::vector<made_by> tools = {
       {{"4", "赛车", "-2.25", "0.3", "TRUE", "重复", none, none, "远处"}}}},
     {"libreoffice.xlsx", engine::workbook_format::xlsx,
      {{{"ID", "名称", "价格", "比例", "开启", "备注", "公式"}},
-      {{"1", "抓娃娃机", "3", "0.05", "TRUE()", none, "C2*2"}},
-      {{"2", "跳舞机", "123456789012", "1E-07", "FALSE()", none, "\"a\"&\"b\""}},
+      {{"1", "抓娃娃机", "3", "0.05", "TRUE", none, "C2*2"}},
+      {{"2", "跳舞机", "123456789012", "1E-07", "FALSE", none, "\"a\"&\"b\""}},
       missing_row,
-      {{"4", "赛车", "-2.25", "0.3", "TRUE()", "重复", none, none, "远处"}}}},
+      {{"4", "赛车", "-2.25", "0.3", "TRUE", "重复", none, none, "远处"}}}},
     {"xlwt.xls", engine::workbook_format::xls,
      {{{"ID", "名称", "价格", "比例", "开启", "备注", "公式"}},
       {{"1", "抓娃娃机", "3", "0.05", "TRUE", "", ""}},
