@@ -10,17 +10,19 @@
 
 namespace {
 
-std::string fixture(const char* name) {
-    std::ifstream in(std::string(ARCADE_SOURCE_DIR) + "/tests/fixtures/workbooks/" + name, std::ios::binary);
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Seven sheets of 200 rows and 11 columns: written by openpyxl (inline strings) and the same
-// saved by LibreOffice (shared strings, as Excel writes).
-void open_and_read_all_cells(benchmark::State& state, const char* name) {
-    const std::string bytes = fixture(name);
+#define FIXTURE(name) ARCADE_SOURCE_DIR "/tests/fixtures/workbooks/" name
+
+// The game's own 全表.xlsx as the build makes it; seven sheets of 200 rows and 11 columns written
+// by openpyxl (inline strings) and the same saved by LibreOffice (shared strings, as Excel writes).
+void open_and_read_all_cells(benchmark::State& state, const char* path) {
+    const std::string bytes = read_bytes(path);
     if (bytes.empty()) {
-        state.SkipWithError("fixture missing");
+        state.SkipWithError("workbook missing");
         return;
     }
     std::int64_t cells = 0;
@@ -49,8 +51,11 @@ void open_and_read_all_cells(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(open_and_read_all_cells, openpyxl_inline_strings, "bench_tables.xlsx")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(open_and_read_all_cells, libreoffice_shared_strings, "bench_tables_libreoffice.xlsx")
+BENCHMARK_CAPTURE(open_and_read_all_cells, shipped_tables, ARCADE_BINARY_DIR "/assets/全表.xlsx")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(open_and_read_all_cells, openpyxl_inline_strings, FIXTURE("bench_tables.xlsx"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(open_and_read_all_cells, libreoffice_shared_strings, FIXTURE("bench_tables_libreoffice.xlsx"))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

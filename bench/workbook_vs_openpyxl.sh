@@ -10,6 +10,7 @@ bench=${1:-build/bench_workbook}
 /usr/bin/python3 - "$bench" <<'PY'
 import io
 import json
+import os
 import statistics
 import subprocess
 import sys
@@ -18,8 +19,10 @@ import time
 import openpyxl
 
 bench = sys.argv[1]
-files = {"openpyxl_inline_strings": "bench_tables.xlsx",
-         "libreoffice_shared_strings": "bench_tables_libreoffice.xlsx"}
+fixtures = "tests/fixtures/workbooks/"
+files = {"shipped_tables": os.path.join(os.path.dirname(bench), "assets", "全表.xlsx"),
+         "openpyxl_inline_strings": fixtures + "bench_tables.xlsx",
+         "libreoffice_shared_strings": fixtures + "bench_tables_libreoffice.xlsx"}
 to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 report = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
@@ -44,6 +47,6 @@ def openpyxl_ms(path, repetitions=5):
 
 print(f"{'workbook':<32}{'ours ms':>10}{'openpyxl ms':>14}{'ratio':>8}")
 for name, file in files.items():
-    theirs, cells = openpyxl_ms("tests/fixtures/workbooks/" + file)
-    print(f"{file:<32}{ours[name]:>10.2f}{theirs:>14.2f}{theirs / ours[name]:>7.1f}x   ({cells} cells)")
+    theirs, cells = openpyxl_ms(file)
+    print(f"{os.path.basename(file):<32}{ours[name]:>10.2f}{theirs:>14.2f}{theirs / ours[name]:>7.1f}x   ({cells} cells)")
 PY
