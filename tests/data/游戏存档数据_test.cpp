@@ -12,10 +12,13 @@
 #include "data/数值.h"
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
+#include "framework/行为管理.h"
+#include "platform/folders.h"
 #include "platform/clock.h"
 #include "platform/json_form.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "support/workbook_maker.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -525,6 +528,61 @@ TEST_F(存档, JsonFormRoundTripKeepsTheSave) {
     游戏存档数据 读回;
     engine::from_json_form(engine::to_json_form(*s), 读回);
     EXPECT_EQ(engine::to_json_form(读回), engine::to_json_form(*s));
+}
+
+// --- a new save from the shipped workbook ---
+
+class 全表存档 : public world_test {
+protected:
+    void SetUp() override {
+        world_test::SetUp();
+        w.routines().resume_ready(0, 0);  // world::reset keeps the old routine frame count
+        行为管理::重新开始();
+        数据::重新开始();
+        engine::set_asset_folder(test_workbooks::shipped_workbook().parent_path());
+        engine::set_data_folder(folder.path());
+        const engine::log_capture 静音;
+        表 = w.create_object("数据")->add_component<数据>();
+        step(2);
+        ASSERT_EQ(表->加载状态, 数据加载状态::完成) << 表->加载错误;
+    }
+    void TearDown() override {
+        engine::set_asset_folder(engine::default_asset_folder());
+        engine::set_data_folder(engine::default_data_folder());
+        world_test::TearDown();
+        行为管理::重新开始();
+        数据::重新开始();
+    }
+    test_workbooks::temp_folder folder;
+    数据* 表 = nullptr;
+};
+
+TEST_F(全表存档, ANewSaveFromTheShippedTables) {
+    engine::log_capture 日志;
+    const 游戏存档数据 s(1, "游戏存档");
+    EXPECT_EQ(日志.count(engine::log_level::error), 0u);
+    EXPECT_EQ(日志.count(engine::log_level::warning), 0u);
+
+    std::size_t 设备数 = 0;
+    for (const auto& [类型, 列表] : s.设备字典) {
+        for (const auto& m : 列表) {
+            ++设备数;
+            EXPECT_EQ(m->主机类型, 类型);
+            EXPECT_EQ(m->主机等级, m->主机ID == 1 ? 1 : 0) << m->主机名称;
+        }
+    }
+    EXPECT_EQ(设备数, 表->设备字典.size());
+    EXPECT_EQ(s.员工列表.size(), 4u);
+
+    std::vector<std::int32_t> 前三街机;
+    std::int32_t 期望人气 = 表->设备字典.find(1)->second->基础人气;
+    for (const auto& [id, g] : 表->游戏字典) {
+        if (g->游戏类型 == 1 && 前三街机.size() < 3) 前三街机.push_back(id);
+        if (g->游戏价格 == 0) 期望人气 += g->人气值;
+    }
+    EXPECT_EQ(编号(*s.本月热门游戏, &游戏类::游戏ID), 前三街机);
+    EXPECT_EQ(s.人气(), 期望人气);
+    EXPECT_EQ(s.赚钱速度(), 表->设备字典.find(1)->second->基础赚速);
 }
 
 }  // namespace
