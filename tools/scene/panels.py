@@ -1,0 +1,299 @@
+"""The panels of the arcade screen, each with the named children its component looks up, and the
+shop cards, one per record of the workbook, named by the record's key."""
+
+from nodes import button, component, image, label, node, panel_box, picture, push_button, scroll, stretch
+
+CANVAS = (1080, 1920)
+AFFIX_TYPES = ("外设", "配置", "服务", "会员", "上头率", "沉浸感", "装饰", "灯光")
+RIVAL_RANKS = (1, 2, 3, 4, 10, 50, 99)
+GAME_KINDS = {"1": "街机游戏", "2": "主机游戏", "3": "VR游戏"}
+STAFF_NOTES = {
+    "前台": "自动招呼前台的顾客上机",
+    "清洁工": "自动打扫地上的垃圾",
+    "网管": "自动修好损坏的机器",
+    "保安": "自动赶走破解机器的坏人",
+}
+STAFF_SPRITES = {"前台": "前台", "清洁工": "保洁", "网管": "网管", "保安": "保安"}
+
+
+def dimmed(name, type_name, children, active=True):
+    """A full-screen panel that darkens and blocks what lies below it."""
+    return node(name, (0, 0), CANVAS, [image(color="00000099", hit=True), component(type_name)], children,
+                active=active)
+
+
+def close_cross(name, pos):
+    return node(name, pos, (84, 84), [image("贴图/界面/关闭"), button()])
+
+
+def title(content, pos, name="标题"):
+    return label(name, content, pos, (700, 80), 54, "5A3415", bold=True)
+
+
+# -- machine upgrade -------------------------------------------------------------------------------
+
+def affix_button(name, pos):
+    # The label is the button's first child: the panel writes the affix level into it.
+    return node(name, pos, (200, 84), [image(color="FFE7B8", radius=20), button()], [
+        label(name + "等级文本", name + "0级", (0, 0), (190, 70), 30, "0A1755", bold=True)])
+
+
+def offer(i, x):
+    return node(f"可选词条{i}", (x, 40), (260, 300), [image(color="FFFFFF", radius=24), button()], [
+        node(f"词条颜色{i}", (0, 120), (260, 40), [image(color="AAFF7F", radius=16, hit=False)]),
+        label(f"可选词条文本{i}", "外设\n赚速\n+0", (0, -20), (240, 200), 32, "3A2A1A", bold=True),
+    ])
+
+
+def upgrade_panel():
+    affixes = [affix_button(n, (-330 + 220 * (i % 4), 150 - 100 * (i // 4))) for i, n in enumerate(AFFIX_TYPES)]
+    offers = node("可选词条列表", (0, -250), (880, 480), [image(color="FFF0D0", radius=30, hit=True)], [
+        label("可选词条标题", "升级奖励：选择一个词条", (0, 205), (700, 60), 38, "5A3415", bold=True),
+        offer(1, -290), offer(2, 0), offer(3, 290),
+        node("刷新可选词条", (0, -170), (340, 80), [image(color="5BC0EB", radius=38), button()], [
+            label("刷新词条价格文本", "0金币刷新", (0, 0), (320, 60), 32, "FFFFFF", bold=True, outline=True)]),
+    ], active=False)
+    box = panel_box("升级框", (0, -60), (960, 1380), children=[
+        title("设备升级", (0, 610)),
+        label("设备属性文本", "等级：0\n赚速：0/ 分钟\n人气：0", (0, 410), (800, 220), 40, "3A2A1A"),
+        label("词条标题", "设备词条", (0, 240), (400, 60), 36, "5A3415", bold=True),
+        *affixes,
+        offers,
+        picture("升级价格图标", "贴图/界面/金币", (-290, -580), (70, 70)),
+        label("升级价格文本", "0", (-160, -580), (200, 60), 40, "E0523F", "middle_left", bold=True),
+        push_button("升级按钮", (170, -580), (340, 110), "升级", caption_name="升级文本", font=44),
+        close_cross("关闭面板", (430, 640)),
+    ])
+    # Above the box: a tap anywhere closes an open affix description.
+    mask = stretch("设备词条介绍蒙版", [image(color="00000001", hit=True), button()], [
+        node("词条介绍", (0, 0), (440, 220), [image(color="2B1D4EF2", radius=24, hit=False)], [
+            label("词条介绍文本", "", (0, 0), (400, 190), 30, "FFFFFF")], active=False),
+    ], active=False)
+    return dimmed("升级解锁设备面板", "升级设备", [box, mask])
+
+
+# -- shops and cards -------------------------------------------------------------------------------
+
+def buy_button(price):
+    return node("解锁按钮", (0, -140), (230, 76), [image(color="3DBE6B", radius=36), button()], [
+        picture("价格图标", "贴图/界面/金币", (-80, 0), (48, 48)),
+        label("价格文本", price, (24, 0), (160, 56), 32, "FFFFFF", bold=True, outline=True)])
+
+
+def gain_label(content="人气+0"):
+    return label("人气文本", content, (0, -140), (260, 60), 32, "E0523F", bold=True, active=False)
+
+
+def card(name, type_name, children, size=(280, 380)):
+    return node(name, (0, 0), size, [image(color="FFFFFF", radius=26, hit=True), component(type_name)], children)
+
+
+def game_card(game):
+    kind = GAME_KINDS.get(game["游戏类型"], "VR游戏")
+    return card(game["游戏ID"], "游戏商品卡片", [
+        node("选择", (0, 0), (280, 380), [image(color="FFFFFF00"), button()]),
+        node("选中图片", (0, 0), (296, 396), [image("贴图/界面/选中框", hit=False)], active=False),
+        picture("游戏图标", f"游戏图标/{game['游戏ID']}", (0, 80), (170, 170)),
+        label("卡片标题", game["游戏名称"], (0, -30), (260, 50), 30, "3A2A1A", bold=True),
+        label("类型标签", kind, (0, -74), (260, 40), 24, "8A6A4A"),
+        buy_button(game["游戏价格"]),
+        gain_label(f"人气+{game['人气值']}"),
+    ])
+
+
+def facility_card(f):
+    return card(f["设施ID"], "设施卡片", [
+        picture("设施图标", f"贴图/设施图标/{f['设施ID']}", (0, 95), (150, 150)),
+        label("卡片标题", f["名称"], (0, -10), (260, 50), 32, "3A2A1A", bold=True),
+        label("活动介绍", f"赚速+{f['设施赚速']}", (0, -60), (260, 44), 28, "3D8B5A"),
+        buy_button(f["设施价格"]),
+        gain_label(f"赚速+{f['设施赚速']}/分钟"),
+    ])
+
+
+def staff_card(s):
+    name = s["员工名称"]
+    return card(name, "雇佣员工卡片", [
+        picture("员工头像", f"贴图/员工/{STAFF_SPRITES.get(name, '前台')}/待机_1", (0, 90), (110, 165)),
+        label("卡片标题", name, (0, -20), (260, 50), 34, "3A2A1A", bold=True),
+        label("员工说明", STAFF_NOTES.get(name, ""), (0, -70), (260, 50), 22, "8A6A4A"),
+        buy_button(s["雇佣价格"]),
+        gain_label(f"人气+{s['员工人气']}"),
+    ])
+
+
+def activity_card(a):
+    return card(a["活动ID"], "活动卡片", [
+        picture("活动图标", f"贴图/活动图标/{a['活动ID']}", (0, 105), (130, 130)),
+        label("卡片标题", a["活动名称"], (0, 10), (260, 50), 32, "3A2A1A", bold=True),
+        label("活动介绍", "赚速+0\n人气+0", (0, -60), (260, 80), 26, "3D8B5A"),
+        buy_button(a["举办价格"]),
+        label("人气文本", "00:00", (0, -140), (260, 60), 36, "E0523F", bold=True, active=False),
+    ])
+
+
+def customer_card(c):
+    return card(c["顾客id"], "顾客图鉴卡片", [
+        picture("顾客头像", f"贴图/顾客/{c['顾客id']}/待机_1", (0, 100), (100, 150)),
+        picture("未解锁图标", "贴图/界面/锁", (0, 100), (110, 110), active=False),
+        label("名称文本", c["顾客名称"], (0, 0), (260, 46), 32, "3A2A1A", bold=True),
+        label("解锁人气文本", f"解锁：{c['解锁人气']}人气", (0, -40), (260, 36), 24, "E0523F"),
+        label("介绍文本", c["顾客介绍"], (0, -100), (250, 90), 20, "8A6A4A"),
+        label("收益文本", f"单次收益：{c['单次收益']}", (0, -162), (260, 36), 24, "3D8B5A"),
+    ], size=(280, 400))
+
+
+def card_grid(cards, columns=3, cell=(300, 420)):
+    """The scrolling list: cards laid out in rows from the top of the content."""
+    rows = (len(cards) + columns - 1) // columns
+    height = max(rows * cell[1], 1)
+    for i, c in enumerate(cards):
+        col, row = i % columns, i // columns
+        c["rect"]["pos"] = [(col - (columns - 1) / 2) * cell[0], height / 2 - cell[1] / 2 - row * cell[1]]
+    content = node("内容", (0, 0), (cell[0] * columns, height), children=cards, anchor=(0.5, 1), pivot=(0.5, 1))
+    return node("列表", (0, -30), (940, 1180), [image(color="FFFFFF00", hit=True), scroll("内容")], [content])
+
+
+def shop(name, type_name, caption, cards, extra=(), active=True):
+    box = panel_box(name.replace("面板", "") + "框", (0, -40), (980, 1500), children=[
+        title(caption, (0, 680)),
+        card_grid(cards),
+        *extra,
+        close_cross("关闭面板", (445, 705)),
+    ])
+    return dimmed(name, type_name, [box], active)
+
+
+def game_shop(book):
+    selected = [
+        node("选中游戏名称", (-200, -660), (420, 80), [image(color="FFE066", radius=30, hit=False)], [
+            label("选中游戏文本", "", (0, 0), (400, 60), 34, "5A3415", bold=True)], active=False),
+        label("类型文本", "类型", (120, -660), (200, 60), 32, "5A3415"),
+        label("解锁度文本", "解锁度", (330, -660), (200, 60), 32, "5A3415"),
+    ]
+    return shop("购买游戏面板", "购买游戏", "购买游戏", [game_card(g) for g in book.games], selected)
+
+
+# -- news, offline earnings, settings, lucky cat, developer, confirmation --------------------------
+
+def rank_row(rank, y):
+    return node(f"排行榜{rank}", (0, y), (820, 64), [image(color="FFFFFF00", hit=False)], [
+        node("背景", (0, 0), (820, 64), [image(color="FFE066", radius=16, hit=False)], active=False),
+        label("名次", f"第{rank}名", (-320, 0), (160, 56), 30, "5A3415", bold=True),
+        label("游戏名", "", (-40, 0), (360, 56), 30, "3A2A1A"),
+        label("收益", "", (300, 0), (200, 56), 30, "3D8B5A"),
+    ])
+
+
+def news_panel():
+    hot = []
+    for i in (1, 2, 3):
+        x = -300 + 300 * (i - 1)
+        hot.append(node(f"热门游戏图标{i}", (x, 440), (170, 170), [image("游戏图标/1", hit=False)]))
+        hot.append(label(f"热门游戏文本{i}", "", (x, 325), (280, 50), 30, "3A2A1A", bold=True))
+    rows = [rank_row(rank, 170 - 70 * i) for i, rank in enumerate(RIVAL_RANKS)]
+    event = node("本月事件相关按钮", (0, -560), (800, 110), [image(color="FFFFFF00", hit=False)], [
+        picture("收益图标", "贴图/界面/金币", (-300, 0), (70, 70)),
+        label("收益文本", "10000", (-170, 0), (200, 60), 40, "E0523F", bold=True),
+        push_button("领取收益按钮", (200, 0), (300, 100), "领取赞助", font=38),
+    ], active=False)
+    box = panel_box("报纸", (0, -30), (960, 1560), color="F4ECD8", children=[
+        label("报纸标题", "游戏厅日报", (0, 700), (700, 90), 64, "2B1D4E", bold=True),
+        label("热门游戏标题", "本月热门游戏", (0, 580), (500, 60), 38, "5A3415", bold=True),
+        *hot,
+        label("排行榜标题", "全国游戏厅排行榜", (0, 240), (600, 60), 38, "5A3415", bold=True),
+        *rows,
+        label("我的游戏厅", "", (0, -330), (880, 100), 30, "2B1D4E", bold=True),
+        label("本月事件", "本月事件:无", (0, -440), (800, 60), 36, "E0523F", bold=True),
+        event,
+        close_cross("关闭", (430, 730)),
+    ])
+    return dimmed("新闻面板", "新闻面板", [box])
+
+
+def offline_panel():
+    box = panel_box("离线收益框", (0, 0), (900, 900), children=[
+        title("离线收益", (0, 370)),
+        label("收益详情文本", "", (0, 170), (800, 220), 34, "3A2A1A"),
+        picture("离线金币图标", "贴图/界面/金币", (0, -20), (110, 110)),
+        label("收益文本", "0", (-200, -150), (300, 60), 44, "E0523F", bold=True),
+        label("双倍收益文本", "0", (200, -150), (300, 60), 44, "E0523F", bold=True),
+        push_button("领取按钮", (-200, -280), (330, 110), "领取", font=42),
+        push_button("双倍领取按钮", (200, -280), (330, 110), "双倍领取", color="E0523F", font=42, children=[
+            picture("广告图标", "贴图/界面/广告", (-130, 40), (60, 60))]),
+        close_cross("关闭面板", (410, 410)),
+    ])
+    return dimmed("离线收益面板", "离线收益", [box])
+
+
+def dialog(name, type_name, box):
+    """A panel closed by a tap beside its box ("关闭面板") or on its cross ("关闭按钮")."""
+    mask = stretch("关闭面板", [image(color="00000099", hit=True), button()])
+    return node(name, (0, 0), CANVAS, [component(type_name)], [mask, box])
+
+
+def settings_panel():
+    box = panel_box("设置框", (0, 0), (800, 820), children=[
+        title("设置", (0, 330)),
+        push_button("音乐", (0, 150), (460, 110), "音乐：开", caption_name="音乐文本", color="5BC0EB", font=42),
+        push_button("音效", (0, 10), (460, 110), "音效：开", caption_name="音效文本", color="5BC0EB", font=42),
+        push_button("保存回主页", (0, -170), (460, 110), "保存并回到主页", font=40),
+        close_cross("关闭按钮", (360, 370)),
+    ])
+    return dialog("设置面板", "设置", box)
+
+
+def lucky_cat_panel():
+    def advert(name, y, caption, caption_name=None):
+        return push_button(name, (80, y), (560, 130), caption, caption_name=caption_name, color="E0523F", font=32,
+                           children=[picture(name + "图标", "贴图/界面/广告", (-230, 0), (70, 70))])
+    box = panel_box("招财猫框", (0, 0), (900, 1120), children=[
+        title("招财猫", (0, 490)),
+        picture("招财猫图片", "贴图/界面/招财猫", (-330, 300), (170, 170)),
+        advert("广告1", 250, "看广告：自动拾取金币"),
+        advert("广告2", 90, "看广告：领取10万金币"),
+        advert("广告3", -70, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", caption_name="广告3文本"),
+        advert("广告4", -230, "看广告：永久加倍顾客"),
+        close_cross("关闭按钮", (410, 520)),
+    ])
+    return dialog("招财猫广告", "招财猫广告", box)
+
+
+def developer_panel():
+    box = panel_box("开发者框", (0, 0), (860, 900), children=[
+        title("关于我们", (0, 380)),
+        picture("开发者头像", "贴图/界面/开发者", (0, 220), (150, 150)),
+        label("开发者介绍", "梦想游戏厅\n一款轻松的游戏厅经营游戏。\n\n感谢每一位来玩的朋友！\n有建议欢迎加群告诉我们。",
+              (0, -80), (760, 360), 34, "3A2A1A"),
+        close_cross("关闭按钮", (390, 410)),
+    ])
+    return dialog("开发者面板", "开发者", box)
+
+
+def confirm_dialog():
+    box = panel_box("确认框", (0, 0), (760, 520), children=[
+        label("弹出名字文本", "温馨提示", (0, 180), (600, 70), 48, "5A3415", bold=True),
+        label("提示文本", "确定要进行此次操作吗", (0, 40), (660, 140), 36, "3A2A1A"),
+        push_button("取消", (-170, -160), (260, 100), "取消", color="A0A0A0", font=40),
+        push_button("确定", (170, -160), (260, 100), "确定", font=40),
+        close_cross("关闭面板", (340, 220)),
+    ])
+    return dimmed("确认弹窗", "确认弹窗", [box])
+
+
+def all_panels(book):
+    """Every panel, shown when the scene loads; each hides itself when it starts."""
+    return [
+        upgrade_panel(),
+        game_shop(book),
+        shop("设施面板", "购买设施", "辅助设施", [facility_card(f) for f in book.facilities]),
+        shop("雇佣员工面板", "雇佣员工", "雇佣员工", [staff_card(s) for s in book.staff]),
+        shop("举办活动面板", "举办活动", "举办活动", [activity_card(a) for a in book.activities]),
+        shop("顾客图鉴面板", "顾客图鉴", "顾客图鉴", [customer_card(c) for c in book.customers]),
+        news_panel(),
+        offline_panel(),
+        settings_panel(),
+        lucky_cat_panel(),
+        developer_panel(),
+        confirm_dialog(),
+    ]
