@@ -19,6 +19,9 @@ public:
     std::int32_t 单次收益 = 0;
     std::int32_t 游戏需求值 = 0;  // the highest game 人气值 it may want to play
 
+    // The current save's popularity has reached 解锁人气; computed on every read, never stored.
+    bool 已解锁() const;
+
     static constexpr auto fields = std::tuple{
         engine::field("顾客id", &顾客类::顾客id),
         engine::field("顾客名称", &顾客类::顾客名称),
