@@ -48,11 +48,14 @@ public:
     void 更新位置(const std::string& 位置);
 
 protected:
+    // Placement: stands on the waypoint with the given animation controller and starts idling.
+    void 出生(const std::string& 位置, engine::scene_object* 位置父级, engine::animator* 动画);
+    engine::animator* 角色动画器();
     void 播放动画(const std::string& 状态);
-    // Sets off along the route to an incident at 目标; back to idling when there is no route.
-    void 前往处理事件(const std::string& 目标);
-    // One frame's walk towards the waypoint; true once standing on it.
-    bool 走向当前点位();
+    // Sets off along the route to an incident at 目标; back to idling, and false, when there is none.
+    bool 前往处理事件(const std::string& 目标);
+    bool 站在点位上() const;
+    void 走一步();
 };
 
 class 员工_前台 : public 员工 {
@@ -72,6 +75,7 @@ public:
 
     engine::ref<::垃圾> 垃圾;
 
+    void 更新出生位置(const std::string& 位置, engine::scene_object* 位置父级) override;
     bool 检测是否有需要处理的事件() override;
     void 开始处理事件() override;
 
@@ -82,6 +86,7 @@ private:
 class 员工_网管 : public 员工 {
 public:
     static constexpr std::string_view type_name = "员工_网管";
+    static constexpr float 速度 = 600;
 
     engine::ref<场景设备> 损坏设备;
 
@@ -93,6 +98,7 @@ public:
 class 员工_保安 : public 员工 {
 public:
     static constexpr std::string_view type_name = "员工_保安";
+    static constexpr float 速度 = 600;
 
     engine::ref<场景设备> 破解设备;
 

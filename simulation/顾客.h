@@ -74,16 +74,17 @@ private:
     engine::routine 前往前台();
     engine::routine 生气离开携程();
     engine::routine 前往机器携程();
-    // Re-parents under the waypoint keeping the place on screen and turns towards the target.
-    void 走向(engine::scene_object& 点位, engine::vec2 目标);
-    // One frame of walking towards the target; true once it is reached exactly.
-    bool 走一步(engine::vec2 目标);
-    void 播放动画(const std::string& 状态);
-    void 面向(float 目标x);
-    // The customer stops catching taps: its tap area hidden, its character no hit target.
-    void 不再接受点击();
+    // Sets off to a waypoint of a route: re-parents as that waypoint needs (keeping the place on
+    // screen), turns the character, and gives the anchored target to walk to.
+    engine::vec2 踏上(engine::scene_object& 点位);
+    // One frame of walking towards the target.
+    void 走一步(engine::vec2 目标);
+    bool 站在(engine::vec2 目标) const;
     // Re-parents under the waypoint and tweens onto it in one second.
-    void 一秒走上(engine::scene_object* 点位);
+    void 一秒走上(engine::scene_object& 点位);
+    void 播放动画(const std::string& 状态);
+    // Its tap area hidden and its character no hit target: the customer no longer catches taps.
+    void 不再接受点击();
     void 说(const std::string& 上句, const std::string& 下句);
     游玩价格 本次价格() const;
 };
