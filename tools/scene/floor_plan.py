@@ -95,7 +95,7 @@ CONSOLE_FURNITURE = {
 }
 # The front desk, with the clerk standing behind it and waypoint "1" in front of its right end.
 FRONT_DESK = (-380, -560)
-CLERK = (-420, -505)
+CLERK = (-350, -505)
 
 ROOMS = {
     "vr厅": (VR_POINTS, VR_MACHINES, VR_FURNITURE),

@@ -74,9 +74,9 @@ def staff_member(name, kind, point, extra=()):
 
 def front_desk():
     return node("前台桌", plan.FRONT_DESK, (300, 170), [image("贴图/设施/前台桌", hit=False)], [
-        node("前台电脑", (-70, 60), (110, 100), [image("贴图/设施/电脑"), button()], [
-            node("调整网费提示", (30, 70), (60, 60), [image("贴图/界面/提示", hit=False)])]),
-        node("前台金币收益", (70, 45), (110, 80), [image("贴图/设施/金币堆"), button()], [
+        node("前台电脑", (-95, 60), (110, 100), [image("贴图/设施/电脑"), button()], [
+            node("调整网费提示", (0, 85), (60, 60), [image("贴图/界面/提示", hit=False)])]),
+        node("前台金币收益", (85, 45), (110, 80), [image("贴图/设施/金币堆"), button()], [
             label("前台收益文本", "0", (0, 60), (180, 44), 30, "FFE066", bold=True, outline=True)]),
     ])
 
