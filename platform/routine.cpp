@@ -147,6 +147,7 @@ void routine_runner::clear() {
     while (!by_id_.empty()) finish(*by_id_.begin()->second);
     entries_.clear();
     needs_compact_ = false;
+    current_frame_ = 0;  // the world's frame count starts again too
 }
 
 }  // namespace engine

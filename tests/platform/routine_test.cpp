@@ -145,3 +145,16 @@ TEST_F(routines, FailingRoutineIsLoggedAndEnds) {
     EXPECT_TRUE(capture.contains(engine::log_level::error, "boom"));
     EXPECT_FALSE(w.routines().running(handle));
 }
+
+TEST_F(routines, AfterAWorldResetOneFrameWaitsOneFrame) {
+    step(50);
+    w.reset();
+    h = w.create_object("host")->add_component<host>();
+    auto r = [](std::vector<std::string>& seen) -> engine::routine {
+        co_await engine::wait_frame{};
+        seen.push_back("resumed");
+    };
+    h->start_routine(r(seen));
+    step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"resumed"}));
+}
