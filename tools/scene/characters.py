@@ -121,7 +121,7 @@ def _head_extras(look, facing_front):
             if facing_front:
                 parts.append(rect(46, 32, 46, 8, colour, 4))
         elif kind == "tophat":
-            parts += [rect(36, 20, 48, 8, "111111", 3), rect(44, -2, 32, 24, "111111", 3), rect(44, 14, 32, 5, "E9C46A")]
+            parts += [rect(36, 20, 48, 8, "111111", 3), rect(44, 0, 32, 22, "111111", 3), rect(44, 14, 32, 5, "E9C46A")]
         elif kind == "headset":
             parts += [path("M30 48 Q30 14 60 14 Q90 14 90 48", None, "222222", 5), rect(24, 42, 10, 18, "222222", 4),
                       rect(86, 42, 10, 18, "222222", 4)]
