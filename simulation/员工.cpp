@@ -51,6 +51,8 @@ void 员工::更新出生位置(const std::string& 位置, engine::scene_object*
 }
 
 void 员工::出生(const std::string& 位置, engine::scene_object* 位置父级, engine::animator* 动画) {
+    // Whatever the member was doing is abandoned, a sweep under way included.
+    stop_all_routines();
     所在位置 = 位置;
     if (位置父级) g->set_parent(位置父级, false);
     if (rt) rt->anchored_position = {0, 0};
