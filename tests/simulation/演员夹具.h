@@ -79,7 +79,6 @@ protected:
 
     void SetUp() override {
         world_test::SetUp();
-        越过上次的帧数();
         const auto* 测试 = ::testing::UnitTest::GetInstance()->current_test_info();
         目录 = std::filesystem::temp_directory_path() /
                ("arcade_actor_" + std::string(测试->test_suite_name()) + "_" + 测试->name());
@@ -99,22 +98,6 @@ protected:
         存档 = 新存档();
         表->存档数据 = 存档;
         搭建场景();
-    }
-
-    // The routine runner keeps the last frame number across a world reset, and a routine waits until
-    // the frame count passes the number it was suspended at; a probe steps past the stale number so
-    // the test's own routines run from its first frames.
-    void 越过上次的帧数() {
-        struct 探针 : engine::component {};
-        auto* 对象 = w.create_object("探针");
-        auto* 宿主 = 对象->add_component<探针>();
-        bool 已恢复 = false;
-        宿主->start_routine([](bool& 标记) -> engine::routine {
-            co_await engine::wait_frame{};
-            标记 = true;
-        }(已恢复));
-        while (!已恢复) w.step(frame);
-        w.destroy_now(对象);
     }
 
     void TearDown() override {
