@@ -1,0 +1,17 @@
+// Bringing the game up in any backend and in tests: preferences, component classes, sprites and the
+// scene, then waiting for the data singleton to read the workbook and the save.
+#pragma once
+#include <string>
+
+#include "platform/scene_object.h"
+
+// The scene's resource path, relative to the asset folder and without extension.
+inline constexpr const char* 游戏场景资源路径 = "scenes/游戏场景";
+
+// Opens the preferences in the data folder, registers every component class and instantiates the
+// scene. Nothing, with the reason in 错误, when the scene cannot be loaded.
+engine::scene_object* 载入游戏场景(std::string& 错误);
+
+// Steps frames of 帧时间 until the tables and the save are ready and the home screen is up; false
+// with the reason in 错误 when loading failed or took more than 最多帧数 frames.
+bool 等待加载完成(float 帧时间, int 最多帧数, std::string& 错误);

@@ -1,0 +1,107 @@
+// The automatic player: what it looks at on screen and which button it taps for each.
+#include "simulation/自动游玩.h"
+
+#include "data/游戏存档数据.h"
+#include "data/设备类.h"
+#include "framework/基础组件.h"
+#include "platform/widgets.h"
+#include "simulation/场景设备.h"
+#include "simulation/垃圾.h"
+#include "simulation/掉落金币.h"
+#include "simulation/游戏场景.h"
+#include "simulation/顾客.h"
+
+namespace {
+
+engine::button* 第一个按钮(engine::scene_object& 对象) {
+    if (!对象.active_in_hierarchy()) return nullptr;
+    if (auto* 按钮 = 对象.get_component<engine::button>(); 按钮 && 按钮->interactable) return 按钮;
+    for (engine::scene_object* 子 : 对象.children())
+        if (auto* 按钮 = 第一个按钮(*子)) return 按钮;
+    return nullptr;
+}
+
+void 查找所属(engine::scene_object& 对象, std::string_view 名称, engine::scene_object*& 结果) {
+    for (engine::scene_object* 子 : 对象.children()) {
+        if (子->name() == 名称) 结果 = 子;
+        if (!子->get_component<基础组件>()) 查找所属(*子, 名称, 结果);
+    }
+}
+
+}  // namespace
+
+engine::scene_object* 所属对象(engine::scene_object& 根, std::string_view 名称) {
+    engine::scene_object* 结果 = 根.name() == 名称 ? &根 : nullptr;
+    查找所属(根, 名称, 结果);
+    return 结果;
+}
+
+bool 点击(engine::scene_object& 对象) {
+    engine::button* 按钮 = 第一个按钮(对象);
+    if (!按钮 || !按钮->active_and_enabled()) return false;
+    按钮->click();
+    return true;
+}
+
+bool 按下按钮(engine::scene_object& 根, std::string_view 名称) {
+    engine::scene_object* 对象 = 所属对象(根, 名称);
+    return 对象 && 点击(*对象);
+}
+
+自动游玩::自动游玩(游戏场景& 场景) : 场景_(&场景) {}
+
+void 自动游玩::每帧() {
+    if (++帧数_ < 反应帧数) return;
+    帧数_ = 0;
+    if (场景_ && 场景_->所在场景 != 0 && 轻点一次()) ++点击次数_;
+}
+
+bool 自动游玩::轻点一次() {
+    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 点招募();
+}
+
+bool 自动游玩::点等待的顾客() {
+    顾客* 顾客 = 场景_->当前等待上机顾客.get();
+    if (!顾客 || !顾客->可以上机) return false;
+    return 按下按钮(顾客->object(), "点击区域");
+}
+
+// A broken or hacked machine shows its overlay; that is what the player reacts to.
+bool 自动游玩::点出事的设备() {
+    for (const auto& [编号, 设备] : 场景_->设备字典) {
+        if (!设备) continue;
+        engine::scene_object* 遮罩 = 所属对象(设备->object(), "设备损坏");
+        if (遮罩 && 遮罩->active_in_hierarchy() && 点击(设备->object())) return true;
+    }
+    return false;
+}
+
+bool 自动游玩::点垃圾() {
+    for (const auto& 垃圾 : 场景_->垃圾列表)
+        if (垃圾 && !垃圾->不可点击 && 点击(垃圾->object())) return true;
+    return false;
+}
+
+bool 自动游玩::点金币() {
+    for (const auto& [编号, 设备] : 场景_->设备字典) {
+        if (!设备) continue;
+        for (engine::scene_object* 子 : 设备->object().children())
+            if (子->get_component<掉落金币>() && 点击(*子)) return true;
+    }
+    return false;
+}
+
+bool 自动游玩::点前台收益() {
+    const 游戏存档数据* 存档 = 场景_->cd();
+    return 存档 && 存档->前台待领取收益 > 0 && 按("前台金币收益");
+}
+
+// Worth it only while a machine stands free and nobody is waiting to be seated.
+bool 自动游玩::点招募() {
+    if (场景_->当前存在顾客数量 >= 招募上限 || 场景_->当前等待上机顾客 || !场景_->待上机顾客列表.empty()) return false;
+    for (const auto& [编号, 设备] : 场景_->设备字典)
+        if (设备 && 设备->设备数据 && 设备->设备数据->主机等级 > 0 && 设备->空闲 && !设备->损坏中) return 按("招募顾客");
+    return false;
+}
+
+bool 自动游玩::按(std::string_view 名称) { return 按下按钮(场景_->object(), 名称); }
