@@ -15,7 +15,6 @@ int not_built(const char* command) {
 }  // namespace
 
 int run_play(const options&) { return not_built("play"); }
-int run_sim(const options&, const sim_options&) { return not_built("sim"); }
 int run_shot(const options&, const shot_options&) { return not_built("shot"); }
 int run_save_dump(const options&, const std::filesystem::path&) { return not_built("save dump"); }
 int run_save_check(const options&, const std::filesystem::path&) { return not_built("save check"); }

@@ -1,0 +1,81 @@
+// `arcade sim`: the real game loop headless, in fixed 1/60 s frames on a fake local clock, with or
+// without the automatic player, reported as one line of JSON.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/commands.h"
+#include "app/sim_report.h"
+#include "data/游戏存档数据.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "simulation/游戏启动.h"
+#include "simulation/自动游玩.h"
+#include "simulation/游戏场景.h"
+
+namespace arcade {
+namespace {
+
+constexpr int frames_per_second = 60;
+constexpr float frame_seconds = 1.0f / frames_per_second;
+constexpr int load_frame_limit = 600;
+// A billion seconds is over thirty years of game time; beyond it the frame count loses meaning.
+constexpr double longest_run = 1e9;
+
+// Every run starts at the same local instant, so the same seed gives the same game.
+engine::date_time sim_start() {
+    return *engine::date_time::from_civil({2024, 1, 1, 9, 0, 0, 0}, engine::date_kind::local);
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int run_sim(const options&, const sim_options& sim) {
+    if (sim.seconds > longest_run) {
+        std::fprintf(stderr, "arcade sim: --seconds must be at most %.0f\n", longest_run);
+        return 2;
+    }
+    engine::local_clock::fake_scope clock(sim_start());
+    if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
+    auto& world = engine::world::current();
+    std::string error;
+    engine::scene_object* root = 载入游戏场景(error);
+    if (!root) return fail(error);
+    if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
+    游戏场景* scene = root->get_component<游戏场景>();
+    if (!scene) return fail(std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景");
+    if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+
+    const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
+    自动游玩 player(*scene);
+    visit_counter visits;
+    const auto wall_start = std::chrono::steady_clock::now();
+    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+        if (sim.autoplay) player.每帧();
+        engine::local_clock::advance(frame_seconds);
+        world.step(frame_seconds);
+        visits.look(*scene);
+    }
+    const auto wall = std::chrono::steady_clock::now() - wall_start;
+
+    const sim_result result{
+        .game_seconds = static_cast<double>(frames) / frames_per_second,
+        .frames = frames,
+        .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
+        .customers_served = visits.served(),
+        .customers_angry = visits.angry(),
+    };
+    std::printf("%s\n", report_line(result, *scene->cd()).c_str());
+    world.quit();
+    return 0;
+}
+
+}  // namespace arcade

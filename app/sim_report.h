@@ -1,0 +1,47 @@
+// What `arcade sim` reports: the visits it counted while the game ran and the one JSON line built
+// from them and the final save.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/handle.h"
+
+class 游戏场景;
+class 游戏存档数据;
+class 顾客;
+
+namespace arcade {
+
+// Watches the front desk after every frame: a customer who leaves it for a machine was served, one
+// who turns angry there was not. Each customer counts once.
+class visit_counter {
+public:
+    void look(const 游戏场景& scene);
+    int served() const { return served_; }
+    int angry() const { return angry_; }
+
+private:
+    void judge();
+    engine::ref<顾客> watched_;
+    bool judged_ = false;
+    int served_ = 0;
+    int angry_ = 0;
+};
+
+struct sim_result {
+    double game_seconds = 0;
+    std::uint64_t frames = 0;
+    double wall_ms = 0;
+    int customers_served = 0;
+    int customers_angry = 0;
+};
+
+// 64-bit FNV-1a of the bytes, as 16 hex digits.
+std::string fnv1a_hex(const std::string& bytes);
+
+// The save as the state hash sees it: its binary save-file form.
+std::string serialized_save(const 游戏存档数据& save);
+
+std::string report_line(const sim_result& result, const 游戏存档数据& save);
+
+}  // namespace arcade
