@@ -49,4 +49,5 @@ target_link_libraries(arcade PRIVATE CLI11::CLI11 $<TARGET_NAME_IF_EXISTS:arcade
 set_target_properties(arcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 include(cmake/assets.cmake)
+include(cmake/audio.cmake)
 include(cmake/tests.cmake)
