@@ -189,10 +189,16 @@ node_id build_extras_sample(graph& g) {
                    date_ticks{}, civil_ticks(2024, 3, 10, 12, 0, 0, 0, time_kind::utc), std::int64_t{-1234567890123}});
 }
 
+// The team's shared folder sits beside the checkout on a workstation and at /work/shared on the CI
+// machines, where the checkout is a fresh clone elsewhere.
 std::filesystem::path oracle_folder() {
     if (const char* env = std::getenv("ARCADE_NRBF_ORACLE"); env && *env) return std::filesystem::path(env);
-    const auto beside = std::filesystem::path(ARCADE_SOURCE_DIR).parent_path() / "shared" / "reference" / "nrbf-oracle";
-    return std::filesystem::exists(beside / "Oracle.cs") ? beside : std::filesystem::path();
+    const std::filesystem::path candidates[] = {
+        std::filesystem::path(ARCADE_SOURCE_DIR).parent_path() / "shared" / "reference" / "nrbf-oracle",
+        "/work/shared/reference/nrbf-oracle"};
+    for (const auto& folder : candidates)
+        if (std::filesystem::exists(folder / "Oracle.cs")) return folder;
+    return {};
 }
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
