@@ -1,0 +1,253 @@
+// Around the simulation on the real scene: moving between the halls by arrows and swipes, unlocking
+// halls, the HUD texts, the network-fee panel, the sound toggle and the hall music.
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/preferences.h"
+#include "platform/widgets.h"
+#include "游戏夹具.h"
+
+namespace {
+
+using engine::log_level;
+
+class 界面 : public 游戏夹具 {
+protected:
+    void TearDown() override {
+        engine::input() = {};
+        游戏夹具::TearDown();
+    }
+    engine::scene_object& 对象(const std::string& 名称) {
+        engine::scene_object* o = 所属对象(*根, 名称);
+        EXPECT_NE(o, nullptr) << 名称;
+        return *o;
+    }
+    std::string 文本(const std::string& 名称) { return 对象(名称).get_component<engine::text_label>()->text; }
+    bool 显示中(const std::string& 名称) { return 对象(名称).active_self(); }
+    engine::vec2 位置(const std::string& 名称) { return 对象(名称).rect()->anchored_position; }
+    engine::audio_source* 音乐() { return 场景->音乐播放器.get(); }
+
+    // One frame of a finger on the screen.
+    void 触摸(engine::touch_phase 阶段, float dx = 0) {
+        engine::input().touches = {{阶段, {dx, 0}}};
+        过(frame);
+        engine::input().touches.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(界面, ArrowsMoveBetweenTheThreeHalls) {
+    开始();
+    EXPECT_TRUE(显示中("向左"));
+    EXPECT_TRUE(显示中("向右"));
+    按("向左");
+    EXPECT_EQ(场景->所在场景, 2);
+    过(0.6f);
+    EXPECT_EQ(位置("大厅"), (engine::vec2{1080, 0}));
+    EXPECT_FALSE(显示中("向左"));
+    EXPECT_TRUE(显示中("向右"));
+    场景->向左();  // the VR hall is the leftmost
+    EXPECT_EQ(场景->所在场景, 2);
+    按("向右");
+    过(0.6f);
+    EXPECT_EQ(场景->所在场景, 1);
+    EXPECT_EQ(位置("大厅"), (engine::vec2{0, 0}));
+    按("向右");
+    过(0.6f);
+    EXPECT_EQ(场景->所在场景, 3);
+    EXPECT_EQ(位置("大厅"), (engine::vec2{-1080, 0}));
+    EXPECT_TRUE(显示中("向左"));
+    EXPECT_FALSE(显示中("向右"));
+}
+
+TEST_F(界面, LockedHallsShowTheirCoverWithThePrice) {
+    开始();
+    场景->向左();
+    EXPECT_TRUE(显示中("待解锁蒙版"));
+    EXPECT_EQ(文本("解锁房间金币文本"), "100万解锁VR厅");
+    场景->向右();
+    EXPECT_FALSE(显示中("待解锁蒙版"));
+    场景->向右();
+    EXPECT_TRUE(显示中("待解锁蒙版"));
+    EXPECT_EQ(文本("解锁房间金币文本"), "10万解锁主机厅");
+}
+
+TEST_F(界面, UnlockingAHallNeedsMoreThanItsPrice) {
+    struct 例 {
+        int 厅;
+        int 钱;
+        bool 解锁;
+        int 剩下;
+    };
+    开始();
+    for (const 例& c : {例{3, 100000, false, 100000}, 例{3, 100001, true, 1}, 例{2, 1000000, false, 1000000},
+                        例{2, 1000001, true, 1}}) {
+        if (c.厅 == 3) 场景->进入主机厅(); else 场景->进入vr厅();
+        存档().钱 = c.钱;
+        按("解锁房间按钮");
+        EXPECT_EQ(c.厅 == 3 ? 存档().主机房已解锁 : 存档().vr房已解锁, c.解锁) << c.钱;
+        EXPECT_EQ(存档().钱, c.剩下);
+        EXPECT_EQ(显示中("待解锁蒙版"), !c.解锁);
+    }
+    for (int 厅 : {3, 2}) {
+        场景->进入街机厅();
+        if (厅 == 3) 场景->进入主机厅(); else 场景->进入vr厅();
+        EXPECT_FALSE(显示中("待解锁蒙版")) << "an unlocked hall has no cover";
+    }
+}
+
+TEST_F(界面, ASwipeMovesOneHallPerPress) {
+    开始();
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 600);  // finger to the right: the hall to the left
+    EXPECT_EQ(场景->所在场景, 2);
+    触摸(engine::touch_phase::moved, -600);
+    EXPECT_EQ(场景->所在场景, 2) << "the same press moves only once";
+    触摸(engine::touch_phase::ended);
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, -400);
+    EXPECT_EQ(场景->所在场景, 2) << "too short";
+    触摸(engine::touch_phase::moved, -600);
+    EXPECT_EQ(场景->所在场景, 1);
+}
+
+TEST_F(界面, TheMouseSwipesWithItsHorizontalAxis) {
+    开始();
+    engine::input().mouse_pressed = true;
+    engine::input().mouse_held = true;
+    过(frame);
+    engine::input().mouse_pressed = false;
+    engine::input().mouse_axis_x = -1.5f;
+    过(frame);
+    EXPECT_EQ(场景->所在场景, 3);
+    过(frame);
+    EXPECT_EQ(场景->所在场景, 3);
+    engine::input() = {};
+    engine::input().mouse_released = true;
+    过(frame);
+    EXPECT_FALSE(场景->滑动已处理);
+}
+
+TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
+    开始();
+    场景->禁用滑动(true);
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 1);
+    场景->禁用滑动(false);
+    触摸(engine::touch_phase::ended);
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 2);
+}
+
+TEST_F(界面, TheNewsIconNamesTheMonth) {
+    开始();
+    const char* 名称[] = {"一月新闻", "二月新闻", "三月新闻", "四月新闻", "五月新闻", "六月新闻",
+                          "七月新闻", "八月新闻", "九月新闻", "十月新闻", "十一月新闻", "十二月新闻"};
+    for (int 月 = 1; 月 <= 12; ++月) {
+        存档().当前月份 = 月;
+        场景->更新新闻图标();
+        EXPECT_EQ(文本("新闻图标文本"), 名称[月 - 1]);
+    }
+    for (int 月 : {0, 13, -1}) {
+        存档().当前月份 = 月;
+        场景->更新新闻图标();
+        EXPECT_EQ(文本("新闻图标文本"), "一月新闻");
+    }
+}
+
+TEST_F(界面, TheVendingMachineShowsOnceTheFirstFacilityIsOwned) {
+    开始();
+    ASSERT_FALSE(存档().设施列表.empty());
+    场景->更新UI();
+    EXPECT_FALSE(显示中("贩卖机"));
+    存档().设施列表.front()->已解锁 = true;
+    场景->更新UI();
+    EXPECT_TRUE(显示中("贩卖机"));
+}
+
+TEST_F(界面, TheFeePanelSetsTheMultiplierOnlyWhenConfirmed) {
+    开始();
+    EXPECT_TRUE(显示中("调整网费提示"));
+    按("前台电脑");
+    EXPECT_TRUE(场景->禁用滑动检测);
+    EXPECT_EQ(位置("调整网费面板"), (engine::vec2{0, 0}));
+    EXPECT_EQ(文本("当前网费倍率"), "100.00%");
+    EXPECT_FALSE(显示中("调整网费提示"));
+    EXPECT_EQ(engine::preferences().get("网费提示"), 1);
+    auto* 网费条 = 对象("网费条").get_component<engine::slider>();
+    ASSERT_NE(网费条, nullptr);
+    EXPECT_FLOAT_EQ(网费条->min_value, 1);
+    EXPECT_FLOAT_EQ(网费条->max_value, 5);
+    网费条->set_value(2.5f);
+    EXPECT_EQ(文本("当前网费倍率"), "250.00%");
+    按("关闭条网费面板");
+    EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.0);
+    EXPECT_EQ(位置("调整网费面板"), (engine::vec2{1080, 3000}));
+    EXPECT_FALSE(场景->禁用滑动检测);
+    按("前台电脑");
+    EXPECT_FLOAT_EQ(网费条->value(), 1);
+    网费条->set_value(1.5f);
+    按("调整网费按钮");
+    EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.5);
+    EXPECT_FALSE(场景->禁用滑动检测);
+}
+
+TEST_F(界面, TheFeeHintStaysHiddenAfterARestart) {
+    开始();
+    按("前台电脑");
+    w.reset();
+    载入();
+    EXPECT_FALSE(显示中("调整网费提示"));
+}
+
+TEST_F(界面, TheSoundToggleSilencesBothAndBack) {
+    EXPECT_TRUE(显示中("声音开"));
+    EXPECT_FALSE(显示中("声音关"));
+    开始();
+    ASSERT_NE(音乐(), nullptr);
+    EXPECT_TRUE(音乐()->playing());
+    按("声音开关");
+    EXPECT_EQ(engine::preferences().get("音乐"), 0);
+    EXPECT_EQ(engine::preferences().get("音效"), 0);
+    EXPECT_FALSE(音乐()->playing());
+    EXPECT_FALSE(显示中("声音开"));
+    EXPECT_TRUE(显示中("声音关"));
+    按("声音开关");
+    EXPECT_EQ(engine::preferences().get("音乐"), 1);
+    EXPECT_EQ(engine::preferences().get("音效"), 1);
+    EXPECT_TRUE(显示中("声音开"));
+    EXPECT_FALSE(显示中("声音关"));
+}
+
+TEST_F(界面, EachHallPlaysItsOwnMusic) {
+    开始();
+    ASSERT_NE(音乐(), nullptr);
+    ASSERT_TRUE(音乐()->clip);
+    EXPECT_EQ(音乐()->clip->path.rfind("配乐/街机厅", 0), 0u) << 音乐()->clip->path;
+    EXPECT_FALSE(音乐()->loop);
+    const float 长度 = 音乐()->clip_length();
+    场景->向左();
+    EXPECT_EQ(音乐()->clip->path, "配乐/vr厅1");
+    EXPECT_TRUE(音乐()->loop);
+    过(长度 + 1);
+    EXPECT_EQ(音乐()->clip->path, "配乐/vr厅1") << "no arcade track follows once the hall changed";
+    场景->向右();
+    场景->向右();
+    EXPECT_EQ(音乐()->clip->path, "配乐/主机厅1");
+    EXPECT_EQ(日志.count(log_level::error), 0u);
+}
+
+TEST_F(界面, AnArcadeTrackIsFollowedByAnotherWhenItEnds) {
+    开始();
+    ASSERT_NE(音乐(), nullptr);
+    const float 长度 = 音乐()->clip_length();
+    ASSERT_GT(长度, 0);
+    过(长度 + 0.1f);
+    EXPECT_TRUE(音乐()->playing());
+    EXPECT_EQ(音乐()->clip->path.rfind("配乐/街机厅", 0), 0u);
+    EXPECT_TRUE(场景->当前音乐协程);
+}
