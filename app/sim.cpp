@@ -36,6 +36,14 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The scene goes down with the quit notification on every way out, before static objects do.
+struct quit_at_exit {
+    quit_at_exit() = default;
+    quit_at_exit(const quit_at_exit&) = delete;
+    quit_at_exit& operator=(const quit_at_exit&) = delete;
+    ~quit_at_exit() { engine::world::current().quit(); }
+};
+
 }  // namespace
 
 int run_sim(const options&, const sim_options& sim) {
@@ -44,6 +52,7 @@ int run_sim(const options&, const sim_options& sim) {
         return 2;
     }
     engine::local_clock::fake_scope clock(sim_start());
+    const quit_at_exit quit;
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
     auto& world = engine::world::current();
     std::string error;
@@ -74,7 +83,6 @@ int run_sim(const options&, const sim_options& sim) {
         .customers_angry = visits.angry(),
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
-    world.quit();
     return 0;
 }
 

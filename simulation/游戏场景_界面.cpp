@@ -63,7 +63,7 @@ constexpr engine::vec2 网费面板收起位置{1080, 3000};
 // A chain of follow-up tracks that keep failing to load ends after this many in a row.
 constexpr int 配乐最多连续缺失 = 3;
 
-void 尚未实现(std::string_view 名称) { engine::log_info("尚未加入游戏，跳过: " + std::string(名称)); }
+void 尚未实现(std::string_view 名称) { engine::log_info("尚未加入游戏，不能打开: " + std::string(名称)); }
 
 }  // namespace
 
@@ -252,7 +252,7 @@ void 游戏场景::初始化广告() {
 #if __has_include("ads/gg.h")
     gg::单例()->初始化广告();
 #else
-    尚未实现("gg");
+    engine::log_info("广告尚未加入游戏，不初始化: gg");
 #endif
 }
 

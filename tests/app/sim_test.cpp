@@ -1,0 +1,101 @@
+// `arcade sim` as a process: the JSON line of a played half hour, the same line for the same seed,
+// the offline path, and a workbook that cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/arcade_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class sim_command : public ::testing::Test {
+protected:
+    fs::path data_dir;
+    void SetUp() override {
+        data_dir = fs::temp_directory_path() /
+                   ("arcade_sim_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(data_dir);
+    }
+    void TearDown() override { fs::remove_all(data_dir); }
+
+    // Runs the sim in a fresh data folder of its own; the JSON line parsed.
+    nlohmann::json sim(std::vector<std::string> args, const fs::path& folder) {
+        args.insert(args.begin(), "sim");
+        args.insert(args.end(), {"--data-dir", folder.string(), "--log-level", "error"});
+        const arcade_run r = run_arcade_process(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        auto line = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_TRUE(line.is_object()) << r.out;
+        return line;
+    }
+};
+
+}  // namespace
+
+TEST_F(sim_command, AnAutoplayedHalfHourServesCustomersAndEarnsCoinsWithoutErrors) {
+    const auto line = sim({"--seconds", "1800", "--seed", "7", "--autoplay"}, data_dir);
+    for (const char* key : {"game_seconds", "frames", "wall_ms", "coins", "popularity", "earning_speed",
+                            "customers_served", "customers_angry", "rank", "machines_unlocked", "halls_unlocked",
+                            "errors", "state_hash"})
+        EXPECT_TRUE(line.contains(key)) << key;
+    EXPECT_DOUBLE_EQ(line["game_seconds"].get<double>(), 1800);
+    EXPECT_EQ(line["frames"].get<int>(), 108000);
+    EXPECT_GT(line["customers_served"].get<int>(), 50);
+    EXPECT_GT(line["coins"].get<int>(), 1000);
+    EXPECT_EQ(line["errors"].get<int>(), 0);
+    EXPECT_EQ(line["machines_unlocked"].get<int>(), 1);
+    EXPECT_EQ(line["halls_unlocked"].get<int>(), 1);
+    EXPECT_EQ(line["state_hash"].get<std::string>().size(), 16u);
+}
+
+TEST_F(sim_command, TheSameSeedGivesTheSameLine) {
+    auto first = sim({"--seconds", "600", "--seed", "7", "--autoplay"}, data_dir / "a");
+    auto second = sim({"--seconds", "600", "--seed", "7", "--autoplay"}, data_dir / "b");
+    first.erase("wall_ms");
+    second.erase("wall_ms");
+    EXPECT_EQ(first, second);
+    auto other = sim({"--seconds", "600", "--seed", "8", "--autoplay"}, data_dir / "c");
+    EXPECT_NE(other["state_hash"], first["state_hash"]);
+}
+
+TEST_F(sim_command, WithoutThePlayerNobodyIsServedAndTheDeskTurnsCustomersAway) {
+    const auto line = sim({"--seconds", "300", "--seed", "7"}, data_dir);
+    EXPECT_EQ(line["customers_served"].get<int>(), 0);
+    EXPECT_GT(line["customers_angry"].get<int>(), 0);
+    EXPECT_EQ(line["coins"].get<int>(), 1000);
+    EXPECT_EQ(line["errors"].get<int>(), 0);
+}
+
+TEST_F(sim_command, ASecondRunOnTheSameSaveTakesTheOfflinePath) {
+    sim({"--seconds", "120", "--seed", "7", "--autoplay"}, data_dir);
+    ASSERT_TRUE(fs::exists(data_dir / "存档" / "游戏存档" / "游戏存档.save"));
+    const arcade_run r = run_arcade_process({"sim", "--seconds", "10", "--seed", "7", "--fast-forward-offline", "2",
+                                             "--data-dir", data_dir.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+#if __has_include("panels/离线收益.h")
+    EXPECT_NE(r.err.find("离线收益"), std::string::npos) << r.err;
+#else
+    EXPECT_NE(r.err.find("不能打开: 离线收益面板"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("不能打开: 新闻面板"), std::string::npos) << r.err;
+#endif
+}
+
+TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {
+    const fs::path assets = data_dir / "assets";
+    fs::create_directories(assets);
+    fs::copy(fs::path(ARCADE_BINARY_DIR) / "assets", assets, fs::copy_options::recursive);
+    {
+        std::ofstream broken(assets / "全表.xlsx", std::ios::binary | std::ios::trunc);
+        broken << "this is not a workbook";
+    }
+    const arcade_run r = run_arcade_process(
+        {"sim", "--seconds", "10", "--assets", assets.string(), "--data-dir", (data_dir / "d").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("arcade sim: the game cannot start"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
