@@ -205,6 +205,21 @@ TEST_F(游戏整体, TheGuardEndsAHackOnlyOnceACustomerSitsAtTheMachine) {
     EXPECT_FALSE(场景->当前被破解机器);
 }
 
+TEST_F(游戏整体, AReturnHomeLeavesNoIncidentBehindForTheNextEntry) {
+    开始();
+    场景->损坏机器();
+    ASSERT_EQ(场景->当前损坏机器数量, 1);
+    场景设备* 坏的 = 场景->损坏机器列表.front().get();
+    场景->返回首页();
+    开始();
+    EXPECT_FALSE(坏的->损坏中);
+    EXPECT_TRUE(坏的->空闲);
+    EXPECT_EQ(场景->当前损坏机器数量, 0);
+    EXPECT_FALSE(场景->当前被破解机器);
+    场景->破解机器();
+    EXPECT_TRUE(坏的->破解中) << "the one unlocked machine can be hacked again";
+}
+
 TEST_F(游戏整体, TheAutomaticPlayerKeepsTheArcadeEarning) {
     开始();
     自动游玩 玩家(*场景);
