@@ -27,7 +27,7 @@ void frame_with_components_and_routines(benchmark::State& state) {
     auto* root = w.create_object("root");
     int resumed = 0;
     for (int i = 0; i < 1000; ++i) {
-        auto* c = w.create_object("o" + std::to_string(i), root)->add_component<ticking>();
+        auto* c = w.create_object(std::string("o").append(std::to_string(i)), root)->add_component<ticking>();
         c->start_routine(waiting_forever(resumed));
     }
     for (auto _ : state) w.step(1.0f / 60.0f);
@@ -44,7 +44,7 @@ void named_object_lookup(benchmark::State& state) {
     auto& w = engine::world::current();
     w.reset();
     auto* root = w.create_object("面板");
-    for (int i = 0; i < 500; ++i) w.create_object("子对象" + std::to_string(i), root);
+    for (int i = 0; i < 500; ++i) w.create_object(std::string("子对象").append(std::to_string(i)), root);
     auto* c = root->add_component<looking_up>();
     const std::string name = "子对象250";
     for (auto _ : state) benchmark::DoNotOptimize(c->获取对象(name));

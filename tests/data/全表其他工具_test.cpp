@@ -33,7 +33,7 @@ protected:
         std::string command = "/usr/bin/python3 " + test_workbooks::quoted(ARCADE_SOURCE_DIR "/tests/data/write_tables.py") +
                               " " + test_workbooks::quoted(ARCADE_SOURCE_DIR "/assets/workbook") + " " +
                               test_workbooks::quoted(folder->path().string());
-        for (const auto& name : test_workbooks::sheet_names()) command += " " + test_workbooks::quoted(name);
+        for (const auto& name : test_workbooks::sheet_names()) command.append(" ").append(test_workbooks::quoted(name));
         written = std::system(command.c_str()) == 0;
     }
     static void TearDownTestSuite() {

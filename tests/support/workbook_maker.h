@@ -62,11 +62,12 @@ inline void write_text(const std::filesystem::path& file, const std::string& tex
 // Writes the workbook; false when the generator refused.
 inline bool make(const std::filesystem::path& out, const sheet_list& sheets) {
     temp_folder sources;
-    std::string command = quoted(ARCADE_BINARY_DIR "/make_workbook") + " " + quoted(out.string());
+    std::string command = quoted(ARCADE_BINARY_DIR "/make_workbook");
+    command.append(" ").append(quoted(out.string()));
     for (const auto& [name, text] : sheets) {
         const auto file = sources.path() / (name + ".tsv");
         write_text(file, text);
-        command += " " + quoted(file.string());
+        command.append(" ").append(quoted(file.string()));
     }
     std::filesystem::create_directories(out.parent_path());
     return std::system((command + " 2>/dev/null").c_str()) == 0;
