@@ -16,7 +16,5 @@ int not_built(const char* command) {
 
 int run_play(const options&) { return not_built("play"); }
 int run_shot(const options&, const shot_options&) { return not_built("shot"); }
-int run_save_dump(const options&, const std::filesystem::path&) { return not_built("save dump"); }
-int run_save_check(const options&, const std::filesystem::path&) { return not_built("save check"); }
 
 }  // namespace arcade

@@ -17,11 +17,16 @@ target_link_libraries(arcade_platform PUBLIC nlohmann_json::nlohmann_json Thread
   PRIVATE EXPAT::EXPAT PkgConfig::LIBZIP)
 
 if(ARCADE_FUZZ)
+  # What reading a save file touches: the save format and the records with code of their own. Not
+  # the whole game: clang 14 fails on its routines under fuzzer and UB sanitizing together.
+  add_library(arcade_save_records STATIC services/存档格式.cpp services/方法.cpp data/设备类.cpp data/设备词条.cpp
+    data/数值.cpp)
+  target_link_libraries(arcade_save_records PUBLIC arcade_platform)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src IN LISTS fuzz_sources)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE arcade_platform)
+    target_link_libraries(${name} PRIVATE arcade_save_records arcade_platform)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
   return()

@@ -1,10 +1,14 @@
-// 数据's start-up: the sheet registry, the workbook read and the contract check before the save
-// step; the ranking bonus text; and the component base's way to the current save.
+// 数据's start-up: the sheet registry, the workbook read, the contract check, the save read or a new
+// game, and the hand-over to the scene controller; the ranking bonus text; and the component base's
+// way to the current save.
 #include "data/数据.h"
 
 #include "data/全表约定.h"
 #include "data/数值.h"
+#include "data/游戏存档数据.h"
 #include "platform/log.h"
+#include "services/存档管理.h"
+#include "simulation/游戏场景.h"
 
 游戏存档数据* 基础组件::cd() const {
     数据* 实例 = 数据::单例();
@@ -59,7 +63,27 @@ void 数据::表格读取完成() {
         加载失败("配置表无法使用: " + 首个致命问题);
         return;
     }
+    const engine::ref<数据> 自己(this);
+    存档管理* 管理 = 存档管理::单例();
+    if (!管理) return;  // the application is quitting
+    start_routine(管理->读取存档<游戏存档数据>(std::string(游戏存档数据::游戏存档ID),
+                                              [自己](std::shared_ptr<游戏存档数据> 存档) {
+                                                  if (自己) 自己->存档读取完成(std::move(存档));
+                                              }));
+}
+
+void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {
+    if (存档) {
+        存档数据 = std::move(存档);
+        engine::log_info("成功读取存档");
+    } else {
+        // Not written here: the first save is the auto-save's or the settings panel's.
+        存档数据 = std::make_shared<游戏存档数据>(1, "游戏存档");
+        engine::log_info("未找到存档，创建新存档");
+    }
     加载状态 = 数据加载状态::完成;
+    if (游戏场景) 游戏场景->初始化游戏();
+    else engine::log_warning("游戏场景尚未登记，无法初始化游戏");
     engine::log_info("加载完毕");
 }
 

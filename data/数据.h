@@ -54,8 +54,11 @@ public:
     void 注册表格();
     // Step 2: the workbook read; 表格读取完成 follows, or 加载失败.
     void 读取表格();
-    // The tables are complete and meet their contracts: the save step starts here.
+    // The tables are complete and meet their contracts: the save "游戏存档" is read as a routine of
+    // this object, or a new one is made, then the scene controller takes over.
     void 表格读取完成();
+    // The save step's answer: the save read, or nothing for a new game.
+    void 存档读取完成(std::shared_ptr<游戏存档数据> 存档);
     // Logs the reason and stops the start-up.
     void 加载失败(const std::string& 原因);
 };

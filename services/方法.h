@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/reflection.h"
 #include "platform/routine.h"
+#include "services/存档格式.h"
 
 template <class T>
 concept 方法数值 = std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, double>;
@@ -67,8 +68,9 @@ public:
     static void 打印(std::string_view 内容);
     static void 退出应用程序();
 
-    // Independent copies of records: nothing for nothing, a value type as it is, otherwise the JSON
-    // form written and read back, and failing that a field-by-field copy.
+    // Independent copies of records: nothing for nothing, a value type as it is, otherwise the record
+    // written in the save format and read back, failing that the JSON form, and failing that a
+    // field-by-field copy.
     template <class T>
     static T 深拷贝(const T& 源对象) {
         return 源对象;
@@ -118,6 +120,11 @@ std::shared_ptr<T> 方法::反射深拷贝(const std::shared_ptr<T>& 源对象) 
 template <class T>
 std::shared_ptr<T> 方法::深拷贝(const std::shared_ptr<T>& 源对象) {
     if (!源对象) return nullptr;
+    if constexpr (存档格式::可存档<T>) {
+        std::string 错误;
+        if (auto 副本 = 存档格式::复制(*源对象, 错误)) return 副本;
+        engine::log_warning("二进制序列化深拷贝失败，尝试使用其他方法: " + 错误);
+    }
     try {
         return JSON往返(*源对象);
     } catch (const std::exception& 异常) {

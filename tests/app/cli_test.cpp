@@ -80,13 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                     not_built_case{{"shot", "a.png"}, "arcade shot: not built yet"},
                     not_built_case{{"shot", "a.png", "--seconds", "3", "--room", "3", "--open", "新闻面板"},
                                    "arcade shot: not built yet"},
-                    not_built_case{{"save", "dump", "f.save"}, "arcade save dump: not built yet"},
-                    not_built_case{{"save", "check", "f.save"}, "arcade save check: not built yet"},
                     // common flags before or after the command
                     not_built_case{{"--seed", "4294967295", "--log-level", "error", "--assets", "/a", "play"},
                                    "arcade play: not built yet"},
-                    not_built_case{{"save", "check", "f", "--data-dir", "/d", "--log-level", "warning"},
-                                   "arcade save check: not built yet"}));
+                    not_built_case{{"shot", "a.png", "--data-dir", "/d", "--log-level", "warning"},
+                                   "arcade shot: not built yet"}));
 
 TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
     const auto r = run_arcade({"--help"});

@@ -72,7 +72,8 @@ TEST_F(数据启动, TablesArriveInSheetRowOrder) {
     EXPECT_EQ(d->加载状态, 数据加载状态::完成);
     EXPECT_TRUE(日志.contains(log_level::info, "加载完毕"));
     EXPECT_EQ(日志.count(log_level::error), 0u);
-    EXPECT_EQ(日志.count(log_level::warning), 0u);
+    // Only the save step's: no save file yet, and no scene controller in this test.
+    EXPECT_EQ(日志.count(log_level::warning), 2u);
     EXPECT_EQ(键(d->设施字典), 首列(test_workbooks::sheet(sheets, "辅助设施表")));
     EXPECT_EQ(键(d->顾客字典), 首列(test_workbooks::sheet(sheets, "顾客表")));
     EXPECT_EQ(键(d->活动字典), 首列(test_workbooks::sheet(sheets, "活动表")));
@@ -84,7 +85,7 @@ TEST_F(数据启动, TablesArriveInSheetRowOrder) {
     for (const auto& [名, 配置] : d->Excel数据配置字典) 表名.push_back(名);
     EXPECT_EQ(表名, test_workbooks::sheet_names());
     EXPECT_EQ(d->Excel数据配置字典.find("游戏主机升级")->second.数据类型, "设备类");
-    EXPECT_EQ(d->存档数据, nullptr);  // the save step comes after
+    EXPECT_TRUE(d->存档数据);  // a new game, as there is no save file
 }
 
 TEST_F(数据启动, ALaterRowWithTheSameIdReplacesTheRecordInItsPlace) {

@@ -1,0 +1,587 @@
+// The game's records in the binary save format (MS-NRBF, as .NET's BinaryFormatter writes it). Any
+// record with a field table maps onto the object graph generically: fields become members under
+// their own names (a derived class's own fields first, then its base's, as .NET lists them), a
+// std::vector becomes a List<T>, a shared vector an array T[], an ordered_map a Dictionary<K,V>, and
+// a record held by shared_ptr one object written once however often it is referenced, read back as
+// one shared record. Reading builds only the classes reachable from the record asked for.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/date_time.h"
+#include "platform/nrbf_graph.h"
+#include "platform/nrbf_reader.h"
+#include "platform/nrbf_type_names.h"
+#include "platform/nrbf_writer.h"
+#include "platform/ordered_map.h"
+#include "platform/reflection.h"
+
+namespace 存档格式 {
+
+namespace 细节 {
+
+// The T of a function signature as the compiler spells it: "... [with T = 名; ...]" or "... [T = 名]".
+constexpr std::string_view 签名中的类型(std::string_view 签名) {
+#if defined(__clang__)
+    constexpr std::string_view 前缀 = "[T = ";
+#else
+    constexpr std::string_view 前缀 = "[with T = ";
+#endif
+    const auto 起 = 签名.find(前缀) + 前缀.size();
+    return 签名.substr(起, 签名.find_first_of(";]", 起) - 起);
+}
+
+}  // namespace 细节
+
+// A type's name as the compiler spells it ("词条类型"); enums are named like this in the stream.
+template <class T>
+std::string_view 编译器类型名() {
+    static const std::string_view 名 = 细节::签名中的类型(__PRETTY_FUNCTION__);
+    return 名;
+}
+
+namespace 细节 {
+
+template <class T>
+inline constexpr bool 是基本值 =
+    std::is_same_v<T, bool> || std::is_same_v<T, std::int8_t> || std::is_same_v<T, std::uint8_t> ||
+    std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::int32_t> ||
+    std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+template <class T>
+struct 是共享数组 : std::false_type {};
+template <class E, class A>
+struct 是共享数组<std::shared_ptr<std::vector<E, A>>> : std::true_type {};
+
+template <class T>
+constexpr bool 是整数枚举() {
+    if constexpr (std::is_enum_v<T>) return std::is_same_v<std::underlying_type_t<T>, std::int32_t>;
+    else return false;
+}
+
+template <class T>
+constexpr bool 可映射();
+
+template <class R>
+constexpr bool 字段可映射() {
+    return std::apply(
+        [](const auto&... 字段) {
+            return (可映射<typename std::remove_cvref_t<decltype(字段)>::member_type>() && ...);
+        },
+        R::fields);
+}
+
+template <class R>
+constexpr bool 是可映射记录() {
+    if constexpr (engine::reflected<R>) return 字段可映射<R>();
+    else return false;
+}
+
+template <class K>
+constexpr bool 可作键() {
+    return (是基本值<K> && !std::is_same_v<K, bool> && !std::is_floating_point_v<K>) ||
+           std::is_same_v<K, std::string> || 是整数枚举<K>();
+}
+
+template <class T>
+constexpr bool 可映射() {
+    if constexpr (是基本值<T> || std::is_same_v<T, std::string> || std::is_same_v<T, engine::date_time>) {
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        return 是整数枚举<T>();
+    } else if constexpr (是共享数组<T>::value) {
+        return 可映射<typename T::element_type::value_type>();
+    } else if constexpr (engine::is_shared_ptr<T>::value) {
+        return 是可映射记录<typename T::element_type>();
+    } else if constexpr (engine::is_vector<T>::value) {
+        return 可映射<typename T::value_type>();
+    } else if constexpr (engine::is_ordered_map<T>::value) {
+        return 可作键<typename T::key_type>() && 可映射<typename T::mapped_type>();
+    } else {
+        return 是可映射记录<T>();
+    }
+}
+
+}  // namespace 细节
+
+// A record the format can write and read: a field table whose every field maps.
+template <class T>
+concept 可存档 = 细节::是可映射记录<T>();
+
+struct 写入结果 {
+    std::vector<std::uint8_t> 字节;
+    std::string 错误;  // empty on success
+    bool 成功() const { return 错误.empty(); }
+};
+
+// Limits of what one read may build beyond the stream's own bounds: a by-value member referenced from
+// many places is copied for each, so copies are counted too.
+inline constexpr std::size_t 最多元素 = std::size_t{1} << 20;
+inline constexpr std::size_t 最多文本字节 = std::size_t{1} << 26;
+
+namespace 细节 {
+
+using engine::nrbf::node_id;
+using engine::nrbf::value;
+
+template <class T>
+engine::nrbf::type 生成声明类型();
+
+// The .NET type a C++ field is declared as; one instance per C++ type, so its address tells types apart.
+template <class T>
+const engine::nrbf::type& 声明类型() {
+    static const engine::nrbf::type 类型 = 生成声明类型<T>();
+    return 类型;
+}
+
+template <class T>
+engine::nrbf::type 生成声明类型() {
+    using engine::nrbf::primitive_type;
+    using engine::nrbf::type;
+    if constexpr (std::is_same_v<T, bool>) return type::of(primitive_type::boolean);
+    else if constexpr (std::is_same_v<T, std::int8_t>) return type::of(primitive_type::sbyte);
+    else if constexpr (std::is_same_v<T, std::uint8_t>) return type::of(primitive_type::byte);
+    else if constexpr (std::is_same_v<T, std::int16_t>) return type::of(primitive_type::int16);
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return type::of(primitive_type::uint16);
+    else if constexpr (std::is_same_v<T, std::int32_t>) return type::of(primitive_type::int32);
+    else if constexpr (std::is_same_v<T, std::uint32_t>) return type::of(primitive_type::uint32);
+    else if constexpr (std::is_same_v<T, std::int64_t>) return type::of(primitive_type::int64);
+    else if constexpr (std::is_same_v<T, std::uint64_t>) return type::of(primitive_type::uint64);
+    else if constexpr (std::is_same_v<T, float>) return type::of(primitive_type::single);
+    else if constexpr (std::is_same_v<T, double>) return type::of(primitive_type::double_);
+    else if constexpr (std::is_same_v<T, std::string>) return type::string();
+    else if constexpr (std::is_same_v<T, engine::date_time>) return type::of(primitive_type::date_time);
+    else if constexpr (std::is_enum_v<T>) return type::user_enum(std::string(编译器类型名<T>()));
+    else if constexpr (是共享数组<T>::value) return type::array_of(声明类型<typename T::element_type::value_type>());
+    else if constexpr (engine::is_shared_ptr<T>::value) return type::user_class(std::string(T::element_type::type_name));
+    else if constexpr (engine::is_vector<T>::value) return type::list_of(声明类型<typename T::value_type>());
+    else if constexpr (engine::is_ordered_map<T>::value)
+        return type::dictionary_of(声明类型<typename T::key_type>(), 声明类型<typename T::mapped_type>());
+    else return type::user_class(std::string(T::type_name));
+}
+
+// The classes and enums reachable from T, by name: the reader's allow-list.
+struct 类型清单 {
+    std::vector<std::string> 类;
+    std::vector<std::string> 枚举;
+};
+
+void 加入(std::vector<std::string>& 名单, std::string_view 名);
+bool 含有(const std::vector<std::string>& 名单, std::string_view 名);
+
+template <class T>
+void 收集(类型清单& 清单);
+
+template <class R>
+void 收集记录(类型清单& 清单) {
+    if (含有(清单.类, R::type_name)) return;
+    加入(清单.类, R::type_name);
+    engine::for_each_field<R>(
+        [&](const auto& 字段) { 收集<typename std::remove_cvref_t<decltype(字段)>::member_type>(清单); });
+}
+
+template <class T>
+void 收集(类型清单& 清单) {
+    if constexpr (std::is_enum_v<T>) {
+        加入(清单.枚举, 编译器类型名<T>());
+    } else if constexpr (是共享数组<T>::value) {
+        收集<typename T::element_type::value_type>(清单);
+    } else if constexpr (engine::is_shared_ptr<T>::value) {
+        收集记录<typename T::element_type>(清单);
+    } else if constexpr (engine::is_vector<T>::value) {
+        收集<typename T::value_type>(清单);
+    } else if constexpr (engine::is_ordered_map<T>::value) {
+        收集<typename T::key_type>(清单);
+        收集<typename T::mapped_type>(清单);
+    } else if constexpr (engine::reflected<T>) {
+        收集记录<T>(清单);
+    }
+}
+
+// For each field of R, its position among the members as .NET lists them: the fields of the most
+// derived class first, then each base's, each group in declaration order.
+template <class R>
+const std::vector<std::size_t>& 成员位置() {
+    static const std::vector<std::size_t> 位置 = [] {
+        std::vector<const std::type_info*> 所属;
+        engine::for_each_field<R>([&](const auto& 字段) {
+            所属.push_back(&typeid(typename std::remove_cvref_t<decltype(字段)>::class_type));
+        });
+        std::vector<std::size_t> 组(所属.size());
+        for (std::size_t i = 1; i < 所属.size(); ++i) 组[i] = 组[i - 1] + (*所属[i] != *所属[i - 1] ? 1 : 0);
+        std::vector<std::size_t> 结果(所属.size());
+        std::size_t 下一个 = 0;
+        for (std::size_t g = 所属.empty() ? 0 : 组.back() + 1; g-- > 0;)
+            for (std::size_t i = 0; i < 所属.size(); ++i)
+                if (组[i] == g) 结果[i] = 下一个++;
+        return 结果;
+    }();
+    return 位置;
+}
+
+template <class R>
+std::vector<engine::nrbf::member_spec> 成员说明() {
+    std::vector<engine::nrbf::member_spec> 说明(std::tuple_size_v<std::remove_cvref_t<decltype(R::fields)>>);
+    std::size_t i = 0;
+    engine::for_each_field<R>([&](const auto& 字段) {
+        using 成员 = typename std::remove_cvref_t<decltype(字段)>::member_type;
+        说明[成员位置<R>()[i++]] = {std::string(字段.name), 声明类型<成员>()};
+    });
+    return 说明;
+}
+
+// Builds the object graph of one record.
+class 图写入器 {
+public:
+    engine::nrbf::graph 图;
+
+    template <class R>
+    node_id 写记录(const R& 记录) {
+        std::vector<value> 值们(std::tuple_size_v<std::remove_cvref_t<decltype(R::fields)>>);
+        std::size_t i = 0;
+        engine::for_each_field<R>([&](const auto& 字段) { 值们[成员位置<R>()[i++]] = 值(记录.*(字段.pointer)); });
+        return 图.add_object(布局<R>(), std::move(值们));
+    }
+
+private:
+    // A shared object is known by its address and its C++ type.
+    struct 身份 {
+        const void* 地址;
+        const engine::nrbf::type* 类型;
+        friend bool operator==(const 身份&, const 身份&) = default;
+    };
+    struct 身份哈希 {
+        std::size_t operator()(const 身份& k) const {
+            return std::hash<const void*>()(k.地址) ^ (std::hash<const void*>()(k.类型) << 1);
+        }
+    };
+
+    template <class R>
+    const engine::nrbf::class_layout& 布局() {
+        const auto 已有 = 布局表.find(R::type_name);
+        if (已有 != 布局表.end()) return *已有->second;
+        const auto& 新 = 图.define_class(std::string(R::type_name), 成员说明<R>());
+        布局表.emplace(R::type_name, &新);
+        return 新;
+    }
+
+    // The graph's own copy of a declared type, found once per type: the graph's own lookup compares
+    // whole types.
+    template <class T>
+    const engine::nrbf::type& 驻留() {
+        const engine::nrbf::type* 键 = &声明类型<T>();
+        for (const auto& [静态, 图中] : 驻留表)
+            if (静态 == 键) return *图中;
+        const engine::nrbf::type& 图中 = 图.intern(*键);
+        驻留表.emplace_back(键, &图中);
+        return 图中;
+    }
+
+    template <class T>
+    value 值(const T& 成员) {
+        if constexpr (是基本值<T>) {
+            return value(成员);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return 图.text(成员);
+        } else if constexpr (std::is_same_v<T, engine::date_time>) {
+            return value(engine::nrbf::date_ticks{成员.ticks(), static_cast<engine::nrbf::time_kind>(成员.kind())});
+        } else if constexpr (std::is_enum_v<T>) {
+            return 图.enumeration(驻留<T>(), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(成员)));
+        } else if constexpr (是共享数组<T>::value) {
+            if (!成员) return {};
+            const 身份 键{成员.get(), &声明类型<T>()};
+            if (const auto 已写 = 已写对象.find(键); 已写 != 已写对象.end()) return 已写->second;
+            const node_id 节点 = 图.add_array(驻留<typename T::element_type::value_type>(), 各项(*成员));
+            已写对象.emplace(键, 节点);
+            return 节点;
+        } else if constexpr (engine::is_shared_ptr<T>::value) {
+            if (!成员) return {};
+            const 身份 键{成员.get(), &声明类型<T>()};
+            if (const auto 已写 = 已写对象.find(键); 已写 != 已写对象.end()) return 已写->second;
+            // Records cannot hold themselves (no record type reaches its own), so a record is
+            // complete before anything else can refer to it.
+            const node_id 节点 = 写记录(*成员);
+            已写对象.emplace(键, 节点);
+            return 节点;
+        } else if constexpr (engine::is_vector<T>::value) {
+            return 图.add_list(驻留<typename T::value_type>(), 各项(成员));
+        } else if constexpr (engine::is_ordered_map<T>::value) {
+            std::vector<std::pair<value, value>> 条目;
+            条目.reserve(成员.size());
+            for (const auto& [键, 项] : 成员) 条目.emplace_back(值(键), 值(项));
+            return 图.add_dictionary(驻留<typename T::key_type>(), 驻留<typename T::mapped_type>(), std::move(条目));
+        } else {
+            return 写记录(成员);
+        }
+    }
+
+    template <class V>
+    std::vector<value> 各项(const V& 容器) {
+        std::vector<value> 结果;
+        结果.reserve(容器.size());
+        for (const auto& 项 : 容器) 结果.push_back(值(static_cast<const typename V::value_type&>(项)));
+        return 结果;
+    }
+
+    std::unordered_map<身份, node_id, 身份哈希> 已写对象;
+    std::unordered_map<std::string_view, const engine::nrbf::class_layout*> 布局表;
+    std::vector<std::pair<const engine::nrbf::type*, const engine::nrbf::type*>> 驻留表;
+};
+
+struct 映射错误 {
+    std::string 描述;
+};
+
+std::string 值的描述(const engine::nrbf::graph& 图, const value& v);
+
+// Where a value sits, for messages: the member and the class that holds it.
+struct 位置 {
+    std::string_view 成员;
+    std::string_view 类;
+};
+
+// Fills records from a graph that the reader built; throws 映射错误.
+class 图读取器 {
+public:
+    explicit 图读取器(const engine::nrbf::graph& 图) : 图(图) {}
+
+    template <class R>
+    std::shared_ptr<R> 读根(node_id 根) {
+        const engine::nrbf::class_object* 对象 = 图.object(根);
+        if (!对象) throw 映射错误{"the stream's root is not a class object"};
+        if (对象->class_name() != R::type_name)
+            throw 映射错误{"the stream holds a \"" + 对象->class_name() + "\", not a \"" + std::string(R::type_name) +
+                           "\""};
+        auto 记录 = std::make_shared<R>();
+        已读对象.emplace(static_cast<std::uint32_t>(根), 已读项{&声明类型<std::shared_ptr<R>>(), 记录});
+        填写(*对象, *记录);
+        return 记录;
+    }
+
+private:
+    struct 已读项 {
+        const engine::nrbf::type* 类型;
+        std::shared_ptr<void> 对象;
+    };
+
+    [[noreturn]] void 不符(const value& v, const 位置& 处, const engine::nrbf::type& 期望) const {
+        throw 映射错误{"member \"" + std::string(处.成员) + "\" of \"" + std::string(处.类) + "\" should be " +
+                       engine::nrbf::display_name(期望) + ", not " + 值的描述(图, v)};
+    }
+
+    void 计入元素(std::size_t 个数) {
+        if (个数 > 剩余元素) throw 映射错误{"the records hold more than " + std::to_string(最多元素) + " elements"};
+        剩余元素 -= 个数;
+    }
+    void 计入文本(std::size_t 字节) {
+        if (字节 > 剩余文本) throw 映射错误{"the records hold more than " + std::to_string(最多文本字节) + " bytes of text"};
+        剩余文本 -= 字节;
+    }
+
+    // For each field of R, the index of its member in the class record, or -1 when the record lacks it.
+    template <class R>
+    const std::vector<int>& 字段索引(const engine::nrbf::class_layout& 布局) {
+        const auto 已有 = 索引表.find(&布局);
+        if (已有 != 索引表.end()) return 已有->second;
+        std::vector<int>& 索引 = 索引表[&布局];
+        engine::for_each_field<R>([&](const auto& 字段) {
+            const auto i = 布局.index_of(字段.name);
+            索引.push_back(i ? static_cast<int>(*i) : -1);
+        });
+        return 索引;
+    }
+
+    template <class R>
+    void 填写(const engine::nrbf::class_object& 对象, R& 记录) {
+        const std::vector<int>& 索引 = 字段索引<R>(*对象.layout);
+        std::size_t i = 0;
+        engine::for_each_field<R>([&](const auto& 字段) {
+            const int 成员 = 索引[i++];
+            if (成员 >= 0) 读(对象.values[static_cast<std::size_t>(成员)], 记录.*(字段.pointer), {字段.name, R::type_name});
+        });
+    }
+
+    template <class T>
+    void 读基本值(const value& v, T& 出, const 位置& 处) {
+        const engine::nrbf::type& 类型 = 声明类型<T>();
+        if (!v.is(类型.primitive())) 不符(v, 处, 类型);
+        if constexpr (std::is_same_v<T, bool>) 出 = v.as_bool();
+        else if constexpr (std::is_same_v<T, float>) 出 = v.as_single();
+        else if constexpr (std::is_same_v<T, double>) 出 = v.as_double();
+        else if constexpr (std::is_signed_v<T>) 出 = static_cast<T>(v.as_signed());
+        else 出 = static_cast<T>(v.as_unsigned());
+    }
+
+    template <class T>
+    void 读(const value& v, T& 出, const 位置& 处) {
+        if constexpr (是基本值<T>) {
+            读基本值(v, 出, 处);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (v.is_null()) return 出.clear();
+            if (v.kind() != engine::nrbf::value_kind::string) 不符(v, 处, 声明类型<T>());
+            计入文本(v.as_string().size());
+            出.assign(v.as_string());
+        } else if constexpr (std::is_same_v<T, engine::date_time>) {
+            if (!v.is(engine::nrbf::primitive_type::date_time)) 不符(v, 处, 声明类型<T>());
+            const auto 时刻 = v.as_date_time();
+            出 = engine::date_time(时刻.ticks, static_cast<engine::date_kind>(时刻.kind));
+        } else if constexpr (std::is_enum_v<T>) {
+            const engine::nrbf::type* 类型 = v.enum_type();
+            if (!类型 || 类型->name() != 编译器类型名<T>()) 不符(v, 处, 声明类型<T>());
+            出 = static_cast<T>(static_cast<std::int32_t>(v.as_enum()));
+        } else if constexpr (是共享数组<T>::value) {
+            if (v.is_null()) return 出.reset();
+            const engine::nrbf::array_object* 数组 = 图.array(v);
+            if (!数组) 不符(v, 处, 声明类型<T>());
+            出 = 共享<typename T::element_type>(v, [&](auto& 新) { 读各项(数组->elements, 新, 处); });
+        } else if constexpr (engine::is_shared_ptr<T>::value) {
+            using R = typename T::element_type;
+            if (v.is_null()) return 出.reset();
+            const engine::nrbf::class_object* 对象 = 记录对象<R>(v, 处);
+            出 = 共享<R>(v, [&](R& 新) { 填写(*对象, 新); });
+        } else if constexpr (engine::is_vector<T>::value) {
+            出.clear();
+            if (v.is_null()) return;
+            const engine::nrbf::list_object* 列表 = 图.list(v);
+            if (!列表) 不符(v, 处, 声明类型<T>());
+            读各项(列表->items, 出, 处);
+        } else if constexpr (engine::is_ordered_map<T>::value) {
+            出 = T{};
+            if (v.is_null()) return;
+            const engine::nrbf::dictionary_object* 字典 = 图.dictionary(v);
+            if (!字典) 不符(v, 处, 声明类型<T>());
+            计入元素(字典->entries.size());
+            for (const auto& [键值, 项值] : 字典->entries) {
+                typename T::key_type 键{};
+                读(键值, 键, 处);
+                typename T::mapped_type 项{};
+                读(项值, 项, 处);
+                出.insert_or_assign(std::move(键), std::move(项));
+            }
+        } else {
+            出 = T{};
+            if (v.is_null()) return;
+            填写(*记录对象<T>(v, 处), 出);
+        }
+    }
+
+    template <class V>
+    void 读各项(const std::vector<value>& 各值, V& 出, const 位置& 处) {
+        计入元素(各值.size());
+        出.reserve(各值.size());
+        for (const value& 项值 : 各值) {
+            typename V::value_type 项{};
+            读(项值, 项, 处);
+            出.push_back(std::move(项));
+        }
+    }
+
+    template <class R>
+    const engine::nrbf::class_object* 记录对象(const value& v, const 位置& 处) const {
+        const engine::nrbf::class_object* 对象 = 图.object(v);
+        if (!对象 || 对象->class_name() != R::type_name) 不符(v, 处, 声明类型<R>());
+        return 对象;
+    }
+
+    // The one C++ object of a node, made and filled on its first use.
+    template <class E, class F>
+    std::shared_ptr<E> 共享(const value& v, F&& 填) {
+        const auto 节点 = static_cast<std::uint32_t>(*v.node());
+        const engine::nrbf::type* 类型 = &声明类型<std::shared_ptr<E>>();
+        if (const auto 已读 = 已读对象.find(节点); 已读 != 已读对象.end()) {
+            if (已读->second.类型 != 类型) throw 映射错误{"one object of the stream is read as two different types"};
+            return std::static_pointer_cast<E>(已读->second.对象);
+        }
+        auto 新 = std::make_shared<E>();
+        已读对象.emplace(节点, 已读项{类型, 新});
+        填(*新);
+        return 新;
+    }
+
+    const engine::nrbf::graph& 图;
+    std::unordered_map<std::uint32_t, 已读项> 已读对象;
+    std::unordered_map<const engine::nrbf::class_layout*, std::vector<int>> 索引表;
+    std::size_t 剩余元素 = 最多元素;
+    std::size_t 剩余文本 = 最多文本字节;
+};
+
+}  // namespace 细节
+
+// The reader's allow-list for a stream whose root is a T: the classes and enums T reaches.
+template <可存档 T>
+const engine::nrbf::read_options& 读取选项() {
+    static const engine::nrbf::read_options 选项 = [] {
+        细节::类型清单 清单;
+        细节::收集记录<T>(清单);
+        engine::nrbf::read_options o;
+        o.classes = std::move(清单.类);
+        o.enums = std::move(清单.枚举);
+        return o;
+    }();
+    return 选项;
+}
+
+// The record and everything it reaches as one graph.
+template <可存档 T>
+engine::nrbf::graph 构图(const T& 记录, engine::nrbf::node_id& 根) {
+    细节::图写入器 写入器;
+    根 = 写入器.写记录(记录);
+    return std::move(写入器.图);
+}
+
+template <可存档 T>
+写入结果 写入(const T& 记录) {
+    engine::nrbf::node_id 根{};
+    const engine::nrbf::graph 图 = 构图(记录, 根);
+    engine::nrbf::write_result 结果 = engine::nrbf::write(图, 根);
+    return {std::move(结果.bytes), std::move(结果.error)};
+}
+
+// The record a graph's root holds, or nothing with the reason in 错误. Members the stream lacks keep
+// T's defaults; a member of another type, or a root of another class, is an error.
+template <可存档 T>
+std::shared_ptr<T> 从图读取(const engine::nrbf::graph& 图, engine::nrbf::node_id 根, std::string& 错误) {
+    try {
+        return 细节::图读取器(图).读根<T>(根);
+    } catch (const 细节::映射错误& e) {
+        错误 = e.描述;
+    } catch (const std::bad_alloc&) {
+        错误 = "out of memory while building the records";
+    }
+    return nullptr;
+}
+
+template <可存档 T>
+std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节, std::string& 错误) {
+    const engine::nrbf::read_result 结果 = engine::nrbf::read(字节, 读取选项<T>());
+    if (!结果.ok()) {
+        错误 = 结果.error;
+        return nullptr;
+    }
+    return 从图读取<T>(结果.content, 结果.root, 错误);
+}
+
+// An independent copy through the bytes of the format, as a save and a load would make it: shared
+// records stay shared within the copy, nothing is shared with the source.
+template <可存档 T>
+std::shared_ptr<T> 复制(const T& 记录, std::string& 错误) {
+    const 写入结果 写 = 写入(记录);
+    if (!写.成功()) {
+        错误 = 写.错误;
+        return nullptr;
+    }
+    return 读取<T>(写.字节, 错误);
+}
+
+}  // namespace 存档格式

@@ -1,0 +1,112 @@
+// 数据's save step: after the tables, the save "游戏存档" is read through 存档管理, or a new game
+// is made when there is none or it cannot be read; the log tells which, then "加载完毕".
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/数据.h"
+#include "data/游戏存档数据.h"
+#include "framework/行为管理.h"
+#include "platform/folders.h"
+#include "platform/log.h"
+#include "services/存档管理.h"
+#include "support/workbook_maker.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::log_level;
+
+class 数据存档 : public world_test {
+protected:
+    void SetUp() override {
+        world_test::SetUp();
+        行为管理::重新开始();
+        数据::重新开始();
+        存档管理::重新开始();
+        engine::set_asset_folder(assets.path());
+        engine::set_data_folder(data.path());
+        ASSERT_TRUE(test_workbooks::make(assets.path() / "全表.xlsx", test_workbooks::real_sheets()));
+    }
+    void TearDown() override {
+        engine::set_asset_folder(engine::default_asset_folder());
+        engine::set_data_folder(engine::default_data_folder());
+        world_test::TearDown();
+        行为管理::重新开始();
+        数据::重新开始();
+        存档管理::重新开始();
+    }
+    数据* 启动() {
+        数据* d = w.create_object("数据")->add_component<数据>();
+        step(2);
+        return d;
+    }
+    fs::path 存档文件() const { return data.path() / "存档" / "游戏存档" / "游戏存档.save"; }
+    // The position of the first line holding the text, or the line count.
+    std::size_t 第几行(std::string_view 文本) const {
+        const auto& l = 日志.lines();
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i].text.find(文本) != std::string::npos) return i;
+        return l.size();
+    }
+
+    test_workbooks::temp_folder assets, data;
+    engine::log_capture 日志;
+};
+
+TEST_F(数据存档, WithoutASaveANewGameIsMadeAndNotWritten) {
+    数据* d = 启动();
+    ASSERT_EQ(d->加载状态, 数据加载状态::完成);
+    ASSERT_TRUE(d->存档数据);
+    EXPECT_TRUE(d->存档数据->新存档);
+    EXPECT_EQ(d->存档数据->钱, 1000);
+    EXPECT_EQ(d->存档数据->存档ID, "游戏存档");
+    EXPECT_TRUE(d->存档数据->存档名称.starts_with("游戏存档_"));
+    EXPECT_TRUE(日志.contains(log_level::warning, "[存档管理] 游戏存档不存在: 游戏存档"));
+    EXPECT_LT(第几行("未找到存档，创建新存档"), 第几行("加载完毕"));
+    EXPECT_LT(第几行("加载完毕"), 日志.lines().size());
+    EXPECT_FALSE(fs::exists(存档文件()));
+}
+
+TEST_F(数据存档, ASavedGameIsTheOneLoaded) {
+    数据* d = 启动();
+    d->存档数据->钱 = 4321;
+    d->存档数据->新存档 = false;
+    bool 已保存 = false;
+    d->start_routine(存档管理::单例()->保存存档<游戏存档数据>(d->存档数据, [&](bool 成功) { 已保存 = 成功; }));
+    ASSERT_TRUE(已保存);
+
+    // A new run: the same files, fresh singletons.
+    w.reset();
+    数据::重新开始();
+    存档管理::重新开始();
+    日志.clear();
+    数据* 再次 = 启动();
+    ASSERT_EQ(再次->加载状态, 数据加载状态::完成);
+    EXPECT_EQ(再次->存档数据->钱, 4321);
+    EXPECT_FALSE(再次->存档数据->新存档);
+    EXPECT_LT(第几行("成功读取存档"), 第几行("加载完毕"));
+    EXPECT_FALSE(日志.contains(log_level::info, "未找到存档"));
+    EXPECT_FALSE(再次->游戏字典.empty());  // the tables are still read from the workbook
+    EXPECT_EQ(存档管理::单例()->存档缓存.find("游戏存档")->second, 再次->存档数据);
+    // Hot games stay the records of the game lists after the round trip.
+    EXPECT_EQ((*再次->存档数据->本月热门游戏)[0], 再次->存档数据->游戏字典[1][0]);
+}
+
+TEST_F(数据存档, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
+    fs::create_directories(存档文件().parent_path());
+    std::ofstream(存档文件(), std::ios::binary) << "坏掉的存档";
+    数据* d = 启动();
+    ASSERT_EQ(d->加载状态, 数据加载状态::完成);
+    EXPECT_TRUE(d->存档数据->新存档);
+    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 读取游戏存档缓存失败: "));
+    EXPECT_LT(第几行("读不出的存档已移到"), 第几行("未找到存档，创建新存档"));
+    EXPECT_FALSE(fs::exists(存档文件()));
+    std::size_t 移开的 = 0;
+    for (const auto& e : fs::directory_iterator(存档文件().parent_path()))
+        移开的 += e.path().filename().string().starts_with("游戏存档.save.corrupt-");
+    EXPECT_EQ(移开的, 1u);
+}
+
+}  // namespace
