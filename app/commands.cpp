@@ -15,6 +15,5 @@ int not_built(const char* command) {
 }  // namespace
 
 int run_play(const options&) { return not_built("play"); }
-int run_shot(const options&, const shot_options&) { return not_built("shot"); }
 
 }  // namespace arcade

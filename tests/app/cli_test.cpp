@@ -77,14 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CliNotBuilt,
     testing::Values(not_built_case{{}, "arcade play: not built yet"},
                     not_built_case{{"play"}, "arcade play: not built yet"},
-                    not_built_case{{"shot", "a.png"}, "arcade shot: not built yet"},
-                    not_built_case{{"shot", "a.png", "--seconds", "3", "--room", "3", "--open", "新闻面板"},
-                                   "arcade shot: not built yet"},
                     // common flags before or after the command
                     not_built_case{{"--seed", "4294967295", "--log-level", "error", "--assets", "/a", "play"},
-                                   "arcade play: not built yet"},
-                    not_built_case{{"shot", "a.png", "--data-dir", "/d", "--log-level", "warning"},
-                                   "arcade shot: not built yet"}));
+                                   "arcade play: not built yet"}));
 
 TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
     const auto r = run_arcade({"--help"});

@@ -1,0 +1,89 @@
+// `arcade shot`: the game played headless for a while in fixed 1/60 s frames, moved to a hall,
+// optionally with a panel open, then one frame drawn offscreen into a PNG.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/commands.h"
+#include "platform/clock.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/world.h"
+#include "simulation/游戏启动.h"
+#include "simulation/自动游玩.h"
+
+namespace arcade {
+namespace {
+
+constexpr float frame_seconds = 1.0f / 60;
+constexpr int load_frame_limit = 600;
+// Long enough for the hall's slide to end.
+constexpr double settle_seconds = 1.0;
+// A day of play is plenty for a picture; beyond it the run only takes long.
+constexpr double longest_run = 86400;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "arcade shot: %s\n", message.c_str());
+    return 1;
+}
+
+// The clock moves with game time so timers that read it see the minutes pass.
+void play_for(double seconds) {
+    const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
+    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+        engine::local_clock::advance(frame_seconds);
+        engine::world::current().step(frame_seconds);
+    }
+}
+
+// The halls lie side by side; the arrows slide to the neighbour.
+const char* arrow_to(int room) { return room == 2 ? "向左" : room == 3 ? "向右" : nullptr; }
+
+// A panel opens through its menu button; an object by that name is shown on top otherwise.
+bool open_panel(engine::scene_object& root, const std::string& name) {
+    if (按下按钮(root, name)) return true;
+    engine::scene_object* panel = root.find_descendant(name);
+    if (!panel) return false;
+    panel->set_as_last_sibling();
+    panel->set_active(true);
+    return true;
+}
+
+struct quit_at_exit {
+    quit_at_exit() = default;
+    quit_at_exit(const quit_at_exit&) = delete;
+    quit_at_exit& operator=(const quit_at_exit&) = delete;
+    ~quit_at_exit() { engine::world::current().quit(); }
+};
+
+}  // namespace
+
+int run_shot(const options&, const shot_options& shot) {
+    if (shot.seconds > longest_run) {
+        std::fprintf(stderr, "arcade shot: --seconds must be at most %.0f\n", longest_run);
+        return 2;
+    }
+    engine::local_clock::fake_scope clock(engine::local_clock::now());
+    const quit_at_exit quit;
+    std::string error;
+    engine::scene_object* root = 载入游戏场景(error);
+    if (!root) return fail(error);
+    if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
+    if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+    play_for(shot.seconds);
+    if (const char* arrow = arrow_to(shot.room)) {
+        if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
+        play_for(settle_seconds);
+    }
+    if (shot.open_panel) {
+        if (!open_panel(*root, *shot.open_panel)) {
+            std::fprintf(stderr, "arcade shot: no panel or button named %s\n", shot.open_panel->c_str());
+            return 2;
+        }
+        play_for(settle_seconds);
+    }
+    if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);
+    return 0;
+}
+
+}  // namespace arcade

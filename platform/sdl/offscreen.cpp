@@ -1,0 +1,61 @@
+// The offscreen backend: no video subsystem, so it works with no display server at all.
+#include "platform/sdl/offscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+
+#include "platform/sdl/renderer.h"
+
+namespace engine::sdl {
+namespace {
+
+struct surface_closer {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct renderer_closer {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+struct text_library {
+    bool ready = TTF_Init() == 0;
+    ~text_library() {
+        if (ready) TTF_Quit();
+    }
+};
+
+}  // namespace
+
+bool save_frame_png(const world& w, const std::filesystem::path& file, std::string& error) {
+    const text_library text;
+    if (!text.ready) {
+        error = std::string("the font library cannot start: ") + TTF_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SDL_Surface, surface_closer> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, reference_width, reference_height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = std::string("no memory for the frame: ") + SDL_GetError();
+        return false;
+    }
+    {
+        std::unique_ptr<SDL_Renderer, renderer_closer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        if (!renderer) {
+            error = std::string("the software renderer cannot start: ") + SDL_GetError();
+            return false;
+        }
+        scene_renderer scene(renderer.get());
+        scene.draw(w);
+        SDL_RenderPresent(renderer.get());  // a software renderer has drawn into the surface already
+    }
+    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,301 @@
+// Drawing the scene: each rectangle is placed through its world matrix, so moved, scaled, rotated
+// and mirrored widgets all land where the hit test finds them.
+#include "platform/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace engine::sdl {
+namespace {
+
+// Texts not drawn for this many frames give their texture back (counters change every frame).
+constexpr std::uint64_t text_keep_frames = 120;
+constexpr int corner_segments = 6;
+constexpr int radial_segments = 96;
+
+SDL_Color to_sdl(colour c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// A local rectangle of a widget, placed on the reference canvas.
+struct placement {
+    matrix4 local_to_world;
+    const canvas_mapping& mapping;
+    SDL_FPoint screen(vec2 local) const {
+        const vec3 w = local_to_world.transform_point({local.x, local.y, 0});
+        const vec2 r = mapping.to_reference({w.x, w.y});
+        return {r.x, r.y};
+    }
+};
+
+// Copies src (or the whole texture) onto the local rectangle lo..hi, rotated and mirrored as placed.
+void copy_to_rect(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi) {
+    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+    const SDL_FPoint c = at.screen((lo + hi) * 0.5f);
+    const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p3.x - p0.x, vy = p3.y - p0.y;
+    const float width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+    if (width < 0.5f || height < 0.5f) return;
+    // With y down an unmirrored rectangle turns its edges clockwise.
+    const bool mirrored = ux * vy - uy * vx > 0;
+    const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
+    const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    SDL_RenderCopyExF(r, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// A convex outline in local space filled as a fan from its first point, textured over lo..hi.
+void fill_fan(SDL_Renderer* r, SDL_Texture* texture, const placement& at, const std::vector<vec2>& points, vec2 lo,
+              vec2 hi, SDL_Color tint) {
+    if (points.size() < 3) return;
+    const vec2 size = hi - lo;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (vec2 p : points) {
+        const float u = size.x > 0 ? (p.x - lo.x) / size.x : 0, v = size.y > 0 ? 1 - (p.y - lo.y) / size.y : 0;
+        vertices.push_back({at.screen(p), tint, {u, v}});
+    }
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) indices.insert(indices.end(), {0, int(i), int(i + 1)});
+    SDL_RenderGeometry(r, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+std::vector<vec2> rounded_rect(vec2 lo, vec2 hi, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) / 2);
+    std::vector<vec2> points{(lo + hi) * 0.5f};
+    if (radius <= 0) {
+        points.insert(points.end(), {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, lo});
+        return points;
+    }
+    const vec2 centres[4] = {{hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius},
+                             {lo.x + radius, hi.y - radius}, {lo.x + radius, lo.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int s = 0; s <= corner_segments; ++s) {
+            const double a = (corner - 1 + double(s) / corner_segments) * std::numbers::pi / 2;
+            points.push_back(centres[corner] + vec2{float(std::cos(a)), float(std::sin(a))} * radius);
+        }
+    }
+    points.push_back(points[1]);
+    return points;
+}
+
+// The part of the rectangle swept clockwise from twelve o'clock through amount of a full turn.
+std::vector<vec2> radial_sector(vec2 lo, vec2 hi, float amount) {
+    const vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    std::vector<vec2> points{centre};
+    const int steps = std::max(1, int(std::ceil(radial_segments * amount)));
+    for (int s = 0; s <= steps; ++s) {
+        const double a = 2 * std::numbers::pi * amount * s / steps;
+        const float dx = float(std::sin(a)), dy = float(std::cos(a));
+        const float t = std::min(std::abs(dx) > 1e-6f ? half.x / std::abs(dx) : 1e9f,
+                                 std::abs(dy) > 1e-6f ? half.y / std::abs(dy) : 1e9f);
+        points.push_back(centre + vec2{dx, dy} * t);
+    }
+    return points;
+}
+
+// The rectangle shrunk to a sprite's proportions, centred.
+void fit_aspect(vec2& lo, vec2& hi, vec2 natural) {
+    if (natural.x <= 0 || natural.y <= 0) return;
+    const vec2 size = hi - lo;
+    const float scale = std::min(size.x / natural.x, size.y / natural.y);
+    const vec2 fitted = natural * scale, centre = (lo + hi) * 0.5f;
+    lo = centre - fitted * 0.5f;
+    hi = centre + fitted * 0.5f;
+}
+
+void visit_tree(scene_object& object, const std::function<void(scene_object&)>& visit) {
+    if (!object.active_in_hierarchy()) return;
+    visit(object);
+    for (scene_object* child : object.children()) visit_tree(*child, visit);
+}
+
+int sort_order(const scene_object& root) {
+    const canvas* c = root.get_component<canvas>();
+    return c ? c->sort_order : 0;
+}
+
+}  // namespace
+
+canvas_mapping canvas_mapping::of(const world& w) {
+    for (scene_object* root : w.roots()) {
+        const rect_transform* rect = root->rect();
+        if (!root->get_component<canvas>() || !rect || rect->size().x <= 0) continue;
+        const vec3 corner = rect->local_to_world().transform_point({rect->rect_min().x, rect->rect_min().y, 0});
+        return {{corner.x, corner.y}, reference_width / rect->size().x};
+    }
+    return {{-reference_width / 2.0f, -reference_height / 2.0f}, 1};
+}
+
+vec2 canvas_mapping::to_reference(vec2 p) const {
+    return {(p.x - origin.x) * scale, reference_height - (p.y - origin.y) * scale};
+}
+
+vec2 canvas_mapping::to_world(vec2 p) const {
+    return {origin.x + p.x / scale, origin.y + (reference_height - p.y) / scale};
+}
+
+void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit) {
+    std::vector<scene_object*> roots = w.roots();
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
+    for (scene_object* root : roots) visit_tree(*root, visit);
+}
+
+scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), font_([] {
+    std::string error;
+    cjk_font font(error);
+    if (!error.empty()) log_error("texts are not drawn: " + error);
+    return font;
+}()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void scene_renderer::draw(const world& w) {
+    ++frame_;
+    mapping_ = canvas_mapping::of(w);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    visit_in_draw_order(w, [this](scene_object& object) { draw_object(object); });
+    forget_unused_texts();
+}
+
+void scene_renderer::draw_message(const std::string& text) {
+    ++frame_;
+    SDL_SetRenderDrawColor(renderer_, 30, 22, 50, 255);
+    SDL_RenderClear(renderer_);
+    text_texture* t = text_for(text, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
+    if (!t) return;
+    const SDL_Rect dst{(reference_width - t->width) / 2, (reference_height - t->height) / 2, t->width, t->height};
+    SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
+}
+
+void scene_renderer::draw_object(scene_object& object) {
+    const rect_transform* rect = object.rect();
+    if (!rect) return;
+    for (const image* picture : object.get_components<image>())
+        if (picture->active_and_enabled()) draw_image(*picture, *rect);
+    for (const text_label* label : object.get_components<text_label>())
+        if (label->active_and_enabled()) draw_text(*label, *rect);
+}
+
+void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {
+    const SDL_Color tint = to_sdl(picture.tint);
+    if (tint.a == 0) return;
+    const placement at{rect.local_to_world(), mapping_};
+    vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    SDL_Texture* texture = picture.picture ? sprite_texture(*picture.picture) : nullptr;
+    if (picture.picture && !texture) return;  // a broken sprite was reported when it failed to load
+    if (texture && picture.preserve_aspect) fit_aspect(lo, hi, picture.picture->size());
+    const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+
+    if (picture.fill == fill_method::radial) {
+        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+        fill_fan(renderer_, texture, at, radial_sector(lo, hi, amount), lo, hi, tint);
+        return;
+    }
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{0, 0, tw, th};
+    if (picture.fill == fill_method::horizontal) {
+        hi.x = lo.x + (hi.x - lo.x) * amount;
+        src.w = int(std::lround(tw * amount));
+    } else if (picture.fill == fill_method::vertical) {
+        hi.y = lo.y + (hi.y - lo.y) * amount;
+        src.h = int(std::lround(th * amount));
+        src.y = th - src.h;
+    }
+    if (!texture) {
+        fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, picture.corner_radius), lo, hi, tint);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    copy_to_rect(renderer_, texture, &src, at, lo, hi);
+}
+
+void scene_renderer::draw_text(const text_label& label, const rect_transform& rect) {
+    const SDL_Color tint = to_sdl(label.tint);
+    if (label.text.empty() || tint.a == 0) return;
+    const vec2 lo = rect.rect_min(), size = rect.size(), hi = lo + size;
+    const int column = static_cast<int>(label.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
+    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int wrap = std::max(0, int(std::lround(size.x * mapping_.scale)));
+    text_texture* t = text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold,
+                               label.outline, wrap, align);
+    if (!t) return;
+    const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / mapping_.scale);
+    const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
+    const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
+    SDL_SetTextureColorMod(t->texture.get(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
+    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_}, {x, y},
+                 vec2{x, y} + text_size);
+}
+
+SDL_Texture* scene_renderer::sprite_texture(const sprite& picture) {
+    auto found = sprites_.find(picture.path);
+    if (found != sprites_.end()) return found->second.get();
+    texture_ptr& slot = sprites_[picture.path];
+    if (!picture.image) {
+        log_warning("sprite " + picture.path + " has no picture; it is not drawn");
+        return nullptr;
+    }
+    const std::string& bytes = picture.image->bytes;
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!surface) {
+        log_warning("sprite " + picture.path + " cannot be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    slot.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    SDL_FreeSurface(surface);
+    if (slot) SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_BLEND);
+    return slot.get();
+}
+
+// Rendered white so one texture serves every tint; an outline is a black copy underneath.
+scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, int size, bool bold, bool outline,
+                                                       int wrap, int align) {
+    const std::string key = text + '\x1f' + std::to_string(size) + (bold ? 'b' : '-') + (outline ? 'o' : '-') +
+                            std::to_string(wrap) + '/' + std::to_string(align);
+    if (auto found = texts_.find(key); found != texts_.end()) {
+        found->second.last_frame = frame_;
+        return &found->second;
+    }
+    TTF_Font* font = font_.at_size(size);
+    if (!font) return nullptr;
+    TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(font, align);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, Uint32(wrap));
+    if (surface && outline) {
+        const int thickness = std::max(1, size / 14);
+        TTF_SetFontOutline(font, thickness);
+        SDL_Surface* under = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {0, 0, 0, 255}, Uint32(wrap));
+        TTF_SetFontOutline(font, 0);
+        if (under) {
+            SDL_Rect at{thickness, thickness, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, under, &at);
+            SDL_FreeSurface(surface);
+            surface = under;
+        }
+    }
+    if (!surface) return nullptr;
+    text_texture entry{texture_ptr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h, frame_};
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    return &(texts_[key] = std::move(entry));
+}
+
+void scene_renderer::forget_unused_texts() {
+    std::erase_if(texts_, [this](const auto& entry) { return entry.second.last_frame + text_keep_frames < frame_; });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,74 @@
+// Draws the scene tree into an SDL renderer in the 1080x1920 reference canvas: images (sprites with
+// tint and fill, or plain rounded rectangles) and text labels, in tree order so later siblings lie
+// on top. The visiting order is shared with hit testing, which walks it backwards.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/sdl/cjk_font.h"
+#include "platform/sprite.h"
+#include "platform/transform.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+
+namespace engine::sdl {
+
+inline constexpr int reference_width = 1080;
+inline constexpr int reference_height = 1920;
+
+// From world units (y up) to reference-canvas pixels (y down) and back, set by the first canvas.
+struct canvas_mapping {
+    vec2 origin;       // world position of the canvas's lower-left corner
+    float scale = 1;   // reference pixels per world unit
+    static canvas_mapping of(const world& w);
+    vec2 to_reference(vec2 world_point) const;
+    vec2 to_world(vec2 reference_point) const;
+};
+
+// Every active object in drawing order: roots by canvas sort order, then depth first.
+void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit);
+
+class scene_renderer {
+public:
+    explicit scene_renderer(SDL_Renderer* renderer);
+    scene_renderer(const scene_renderer&) = delete;
+    scene_renderer& operator=(const scene_renderer&) = delete;
+
+    // Clears and draws one frame (without presenting).
+    void draw(const world& w);
+    // A full-canvas message on a dark background, for a game that cannot start.
+    void draw_message(const std::string& text);
+
+private:
+    struct texture_closer {
+        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    };
+    using texture_ptr = std::unique_ptr<SDL_Texture, texture_closer>;
+    struct text_texture {
+        texture_ptr texture;
+        int width = 0, height = 0;
+        std::uint64_t last_frame = 0;
+    };
+
+    void draw_object(scene_object& object);
+    void draw_image(const image& picture, const rect_transform& rect);
+    void draw_text(const text_label& label, const rect_transform& rect);
+    SDL_Texture* sprite_texture(const sprite& picture);
+    text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
+    void forget_unused_texts();
+
+    SDL_Renderer* renderer_;
+    cjk_font font_;
+    canvas_mapping mapping_;
+    std::map<std::string, texture_ptr> sprites_;   // by sprite path; null when it failed to load
+    std::map<std::string, text_texture> texts_;    // by text, size and style
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine::sdl

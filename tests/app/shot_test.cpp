@@ -1,0 +1,96 @@
+// `arcade shot` as a process: a PNG of the reference canvas for each hall and clear refusals of
+// bad flags.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/arcade_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct png_facts {
+    std::uint32_t width = 0, height = 0;
+    std::uintmax_t bytes = 0;
+};
+
+std::uint32_t big_endian(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+// The signature and the IHDR chunk that every PNG starts with.
+png_facts read_png(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string head(std::istreambuf_iterator<char>(in), {});
+    if (head.size() < 24 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || head.compare(12, 4, "IHDR") != 0)
+        return {};
+    return {big_endian(head, 16), big_endian(head, 20), fs::file_size(file)};
+}
+
+class shot_command : public ::testing::Test {
+protected:
+    fs::path folder;
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("arcade_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    arcade_run shot(const std::string& name, std::vector<std::string> flags) {
+        std::vector<std::string> args{"shot", (folder / name).string(), "--data-dir", (folder / "data").string(),
+                                      "--log-level", "error"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        return run_arcade_process(args);
+    }
+};
+
+// A frame of one flat colour compresses to a few kilobytes; a drawn hall with its HUD does not.
+constexpr std::uintmax_t flat_frame_bytes = 20000;
+
+}  // namespace
+
+TEST_F(shot_command, EachHallGivesAFullCanvasPicture) {
+    for (const std::string room : {"1", "2", "3"}) {
+        const arcade_run r = shot("hall" + room + ".png", {"--seconds", "5", "--room", room, "--seed", "3"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const png_facts png = read_png(folder / ("hall" + room + ".png"));
+        EXPECT_EQ(png.width, 1080u) << room;
+        EXPECT_EQ(png.height, 1920u) << room;
+        EXPECT_GT(png.bytes, flat_frame_bytes) << room;
+    }
+}
+
+TEST_F(shot_command, BadFlagsAreRefusedWithoutAPicture) {
+    struct bad_case {
+        std::vector<std::string> flags;
+        int status;
+        const char* says;
+    };
+    const std::vector<bad_case> cases = {
+        {{"--room", "4"}, 2, "--room"},
+        {{"--seconds", "-1"}, 2, "--seconds"},
+        {{"--open", "没有这个面板"}, 2, "没有这个面板"},
+    };
+    for (const bad_case& c : cases) {
+        const arcade_run r = shot("bad.png", c.flags);
+        EXPECT_EQ(r.status, c.status) << c.says << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(folder / "bad.png")) << c.says;
+    }
+}
+
+TEST_F(shot_command, AnUnwritableFileIsAnError) {
+    const arcade_run r = shot("no_such_folder/frame.png", {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
