@@ -20,8 +20,13 @@ namespace {
 
 // Holds the place of a component class that a later build of the game brings (the panels). It is a
 // component of the game, so its object's children stay its own, as they will with the real class.
+// Panels hide themselves when they start; the stand-in does the same so the halls stay in view.
 struct 未实现组件 : 基础组件 {
     static constexpr std::string_view type_name = "未实现组件";
+    void onCreated() override {
+        基础组件::onCreated();
+        g->set_active(false);
+    }
 };
 
 void 收集组件类型(const nlohmann::ordered_json& 对象, std::vector<std::string>& 类型) {
