@@ -1,4 +1,4 @@
-// The arcade command line, run as a process: help, commands not built yet, and bad flags.
+// The arcade command line, run as a process: help and bad flags.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -58,28 +58,6 @@ std::size_t line_count(const std::string& text) {
     for (char c : text) n += c == '\n';
     return n;
 }
-
-struct not_built_case {
-    std::vector<std::string> args;
-    std::string message;
-};
-
-class CliNotBuilt : public testing::TestWithParam<not_built_case> {};
-
-TEST_P(CliNotBuilt, SaysSoInOneLineWithStatusTwo) {
-    const auto r = run_arcade(GetParam().args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, GetParam().message + "\n");
-    EXPECT_TRUE(r.out.empty()) << r.out;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CliNotBuilt,
-    testing::Values(not_built_case{{}, "arcade play: not built yet"},
-                    not_built_case{{"play"}, "arcade play: not built yet"},
-                    // common flags before or after the command
-                    not_built_case{{"--seed", "4294967295", "--log-level", "error", "--assets", "/a", "play"},
-                                   "arcade play: not built yet"}));
 
 TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
     const auto r = run_arcade({"--help"});

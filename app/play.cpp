@@ -1,0 +1,50 @@
+// `arcade play` (the default command): the game in a window, started the way every backend starts
+// it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
+#include <cstdio>
+#include <string>
+
+#include "app/commands.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/world.h"
+#include "simulation/游戏启动.h"
+
+namespace arcade {
+namespace {
+
+constexpr float load_frame_seconds = 1.0f / 60;
+constexpr int load_frame_limit = 600;
+
+struct quit_at_exit {
+    quit_at_exit() = default;
+    quit_at_exit(const quit_at_exit&) = delete;
+    quit_at_exit& operator=(const quit_at_exit&) = delete;
+    ~quit_at_exit() { engine::world::current().quit(); }
+};
+
+bool start_game(std::string& error) {
+    if (!载入游戏场景(error)) return false;
+    if (等待加载完成(load_frame_seconds, load_frame_limit, error)) return true;
+    error = "the game cannot start: " + error;
+    return false;
+}
+
+}  // namespace
+
+int run_play(const options&) {
+    std::string error;
+    auto window = engine::sdl::window_backend::open(error);
+    if (!window) {
+        std::fprintf(stderr, "arcade play: %s\n", error.c_str());
+        return 1;
+    }
+    const quit_at_exit quit;
+    if (!start_game(error)) {
+        std::fprintf(stderr, "arcade play: %s\n", error.c_str());
+        window->show_until_closed(error);
+        return 1;
+    }
+    window->run(engine::world::current());
+    return 0;
+}
+
+}  // namespace arcade
