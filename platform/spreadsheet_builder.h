@@ -58,6 +58,10 @@ private:
     std::string number_text_;
 };
 
+// Whether the text of a number is already the general form append_general_number gives for it,
+// as the whole numbers and short decimals of most cells are.
+bool is_general_number(std::string_view text);
+
 // UTF-8 of one code point.
 void append_utf8(char32_t c, std::string& out);
 

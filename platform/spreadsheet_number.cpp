@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_builder.h"
 
 namespace engine {
 namespace {
@@ -43,7 +44,34 @@ decimal_digits significant_digits(double magnitude) {
     return d;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+// A decimal of at most 15 significant digits is what its double gives back at 15 digits, so the
+// text is its general form when it is written the same way: no exponent, no leading or trailing
+// zeros, no "-0", and not small enough for scientific notation.
+bool is_general_number(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const std::size_t whole_from = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    const std::size_t whole = i - whole_from;
+    if (whole == 0 || (whole > 1 && text[whole_from] == '0')) return false;
+    const bool zero_whole = text[whole_from] == '0';
+    std::size_t digits = zero_whole ? 0 : whole;
+    if (i == text.size()) return digits <= static_cast<std::size_t>(max_significant_digits) && !(zero_whole && whole_from == 1);
+    if (text[i] != '.') return false;
+    const std::size_t fraction_from = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i != text.size() || i == fraction_from || text.back() == '0') return false;
+    std::size_t leading_zeros = 0;
+    if (zero_whole) {
+        while (text[fraction_from + leading_zeros] == '0') ++leading_zeros;
+        if (leading_zeros > 3) return false;  // 0.00001 prints as 1E-05
+    }
+    digits += i - fraction_from - leading_zeros;
+    return digits <= static_cast<std::size_t>(max_significant_digits);
+}
 
 void append_general_number(double value, std::string& out) {
     if (std::isnan(value)) {

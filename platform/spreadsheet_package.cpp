@@ -1,8 +1,13 @@
-// Zip parts streamed through expat: the unpacked size is counted as it comes, not taken from the
-// headers, and documents with a DTD are refused.
+// Zip parts unpacked as they are parsed: the unpacked size is counted as it comes, not taken
+// from the headers, the archive's consistency is checked from its bytes, and documents with a DTD
+// are refused.
 #include "platform/spreadsheet_package.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <random>
+#include <vector>
 
 // Debian builds expat with DTD support; the header shows the entity-amplification calls only then.
 #define XML_DTD 1
@@ -10,33 +15,120 @@
 #include <zip.h>
 
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_xml_scan.h"
 
 namespace engine {
 namespace {
-
-constexpr std::size_t read_chunk = 64 * 1024;
-
-// Names are matched without their prefix ("x:c" is "c", "r:id" is "id"), as Office writers
-// differ in the prefixes they pick. Expat's namespace mode would resolve the same names at a
-// measurable cost per element.
-std::string_view local_name(const char* name) {
-    const char* local = name;
-    for (const char* p = name; *p; ++p) {
-        if (*p == ':') local = p + 1;
-    }
-    return local;
-}
 
 std::string too_big(const std::string& part) {
     return "part " + part + " unpacks to more than " + std::to_string(spreadsheet_limits::max_part_bytes >> 20) +
            " MiB";
 }
 
-class xml_stream {
+// ---- the zip's own consistency ------------------------------------------------------------
+
+constexpr std::size_t end_record_size = 22;
+constexpr std::size_t central_header_size = 46;
+constexpr std::size_t local_header_size = 30;
+constexpr std::size_t end_search_window = 0xFFFF + end_record_size + 20;  // as far back as libzip looks
+constexpr std::uint32_t zip64_marker = 0xFFFFFFFF;
+
+std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t u32(const unsigned char* p) { return u16(p) | static_cast<std::uint32_t>(u16(p + 2)) << 16; }
+
+// Extra fields (id, length, data) that fill their space exactly.
+bool extra_fields_sound(const unsigned char* p, std::size_t size) {
+    while (size >= 4) {
+        const std::size_t field = 4 + u16(p + 2);
+        if (field > size) return false;
+        p += field;
+        size -= field;
+    }
+    return size == 0;
+}
+
+// The local header of the entry whose central header is at c: where the directory says, before
+// the directory, with the same name, method, time and sizes (or a data descriptor's zeros).
+bool local_header_agrees(const unsigned char* data, std::size_t directory, const unsigned char* c) {
+    const std::uint32_t packed = u32(c + 20), unpacked = u32(c + 24), offset = u32(c + 42);
+    if (packed == zip64_marker || unpacked == zip64_marker || offset == zip64_marker || u16(c + 34) == 0xFFFF) {
+        return false;
+    }
+    const std::size_t name_size = u16(c + 28);
+    if (!extra_fields_sound(c + central_header_size + name_size, u16(c + 30))) return false;
+    if (std::uint64_t{offset} + local_header_size + name_size + packed > directory) return false;
+    const unsigned char* l = data + offset;
+    const std::size_t local_extra = u16(l + 28);
+    if (std::memcmp(l, "PK\3\4", 4) != 0 || u16(l + 26) != name_size ||
+        std::uint64_t{offset} + local_header_size + name_size + local_extra > directory ||
+        std::memcmp(l + local_header_size, c + central_header_size, name_size) != 0 ||
+        !extra_fields_sound(l + local_header_size + name_size, local_extra)) {
+        return false;
+    }
+    if (u16(l + 4) > u16(c + 6) || u16(l + 8) != u16(c + 10) || u16(l + 10) != u16(c + 12) || u16(l + 12) != u16(c + 14)) {
+        return false;
+    }
+    const bool same_sizes = u32(l + 14) == u32(c + 16) && u32(l + 18) == packed && u32(l + 22) == unpacked;
+    const bool descriptor = (u16(l + 6) & 8) != 0 && u32(l + 14) == 0 && u32(l + 18) == 0 && u32(l + 22) == 0;
+    return same_sizes || descriptor;
+}
+
+// Whether the archive passes what libzip checks with ZIP_CHECKCONS, told from the bytes alone: one
+// end record, closing the file; a central directory filled exactly by its entries; every local
+// header agreeing with it. libzip's own check converts each local header's DOS time with mktime,
+// which asks the file system about the time zone every time: it cost more than reading all the
+// cells. False leaves the check to libzip, as for zip64 archives and anything odd. A wrong true
+// would only spare libzip this cross-check, not the bounds it keeps on every read.
+bool directory_is_consistent(std::span<const std::byte> bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (size < end_record_size) return false;
+    const std::size_t window = std::min(size, end_search_window);
+    // Only where a whole end record fits.
+    const std::string_view tail(reinterpret_cast<const char*>(data + size - window), window - (end_record_size - 4));
+    const std::size_t found = tail.rfind("PK\5\6");
+    if (found == std::string_view::npos || tail.find("PK\5\6") != found) return false;  // libzip would weigh them
+    const std::size_t end_record = size - window + found;
+    const unsigned char* e = data + end_record;
+    if (end_record + end_record_size + u16(e + 20) != size) return false;
+    if (u16(e + 4) != 0 || u16(e + 6) != 0 || u16(e + 8) != u16(e + 10)) return false;
+    const std::uint32_t count = u16(e + 10), directory_size = u32(e + 12), directory = u32(e + 16);
+    if (count == 0xFFFF || directory_size == zip64_marker || directory == zip64_marker) return false;
+    if (end_record >= 20 && std::memcmp(e - 20, "PK\6\7", 4) == 0) return false;  // zip64 locator
+    if (std::uint64_t{directory} + directory_size != end_record) return false;
+    std::size_t at = directory;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* c = data + at;
+        if (at + central_header_size > end_record || std::memcmp(c, "PK\1\2", 4) != 0) return false;
+        at += central_header_size + u16(c + 28) + u16(c + 30) + u16(c + 32);
+        if (at > end_record || !local_header_agrees(data, directory, c)) return false;
+    }
+    return at == end_record;
+}
+
+// ---- XML -------------------------------------------------------------------------------------
+
+// Expat draws a hash salt from the kernel for every parser unless given one; one secret salt for
+// the whole process guards its hash tables as well. 0, without a random device, leaves expat to
+// draw its own again.
+unsigned long hash_salt() {
+    static const unsigned long salt = []() -> unsigned long {
+        try {
+            std::random_device device;
+            return static_cast<unsigned long>((static_cast<std::uint64_t>(device()) << 32) ^ device());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }();
+    return salt;
+}
+
+class expat_reader final : public xml_part_reader {
 public:
-    xml_stream(xml_handler& handler, const std::string& part) : handler_(handler), part_(part) {
+    expat_reader(xml_handler& handler, const std::string& part) : handler_(handler), part_(part) {
         parser_ = XML_ParserCreate(nullptr);
         if (!parser_) return;
+        XML_SetHashSalt(parser_, hash_salt());
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(parser_, on_start, on_end);
         XML_SetCharacterDataHandler(parser_, on_text);
@@ -46,15 +138,19 @@ public:
         XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser_, 20.0f);
         XML_SetBillionLaughsAttackProtectionActivationThreshold(parser_, 1 << 20);
     }
-    ~xml_stream() {
+
+    ~expat_reader() override {
         if (parser_) XML_ParserFree(parser_);
     }
-    xml_stream(const xml_stream&) = delete;
-    xml_stream& operator=(const xml_stream&) = delete;
+    expat_reader(const expat_reader&) = delete;
+    expat_reader& operator=(const expat_reader&) = delete;
 
-    char* buffer(std::size_t size) { return parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(size))) : nullptr; }
+    std::span<char> buffer() override {
+        char* room = parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(xml_read_chunk))) : nullptr;
+        return room ? std::span<char>(room, xml_read_chunk) : std::span<char>();
+    }
 
-    bool parse(std::size_t size, bool last, std::string& error) {
+    bool parse(std::size_t size, bool last, std::string& error) override {
         if (XML_ParseBuffer(parser_, static_cast<int>(size), last) == XML_STATUS_OK) return true;
         const std::string where = part_ + " line " + std::to_string(XML_GetCurrentLineNumber(parser_));
         error = handler_.failure.empty() ? "bad XML in " + where + ": " + XML_ErrorString(XML_GetErrorCode(parser_))
@@ -67,26 +163,28 @@ private:
         if (!handler_.failure.empty()) XML_StopParser(parser_, XML_FALSE);
     }
     static void on_start(void* data, const char* name, const char** attributes) {
-        auto& self = *static_cast<xml_stream*>(data);
+        auto& self = *static_cast<expat_reader*>(data);
         if (++self.depth_ > spreadsheet_limits::max_xml_depth) {
             self.handler_.failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
         } else {
-            self.handler_.start(local_name(name), attributes);
+            self.pairs_.clear();
+            for (; *attributes; ++attributes) self.pairs_.emplace_back(*attributes);
+            self.handler_.start(xml_local_name(name), xml_attributes(self.pairs_));
         }
         self.stop_on_failure();
     }
     static void on_end(void* data, const char* name) {
-        auto& self = *static_cast<xml_stream*>(data);
+        auto& self = *static_cast<expat_reader*>(data);
         --self.depth_;
-        self.handler_.end(local_name(name));
+        self.handler_.end(xml_local_name(name));
         self.stop_on_failure();
     }
     static void on_text(void* data, const XML_Char* text, int size) {
-        auto& self = *static_cast<xml_stream*>(data);
+        auto& self = *static_cast<expat_reader*>(data);
         if (self.handler_.text_target) self.handler_.text_target->append(text, static_cast<std::size_t>(size));
     }
     static void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        auto& self = *static_cast<xml_stream*>(data);
+        auto& self = *static_cast<expat_reader*>(data);
         self.handler_.failure = "document type declarations are not allowed";
         self.stop_on_failure();
     }
@@ -95,27 +193,36 @@ private:
     const std::string& part_;
     XML_Parser parser_ = nullptr;
     int depth_ = 0;
+    std::vector<std::string_view> pairs_;
 };
 
 }  // namespace
 
-// Namespace declarations are not attributes of the document ("xmlns:r" is not "r").
-std::string_view xml_attribute(const char** attributes, std::string_view name) {
-    for (; *attributes; attributes += 2) {
-        if (std::strncmp(attributes[0], "xmlns", 5) != 0 && local_name(attributes[0]) == name) return attributes[1];
+// Names are matched by their local part, without expat's namespace mode: it would resolve the
+// same names at a measurable cost per element.
+std::string_view xml_attributes::find(std::string_view local_name) const {
+    for (std::size_t i = 0; i + 1 < pairs_.size(); i += 2) {
+        const std::string_view name = pairs_[i];
+        if (name.ends_with(local_name) &&
+            (name.size() == local_name.size() || name[name.size() - local_name.size() - 1] == ':') &&
+            !name.starts_with("xmlns")) {
+            return pairs_[i + 1];
+        }
     }
     return {};
 }
 
+zip_package::zip_package() : scanner_(std::make_unique<xml_scanner>()) {}
+
 zip_package::~zip_package() {
     if (zip_) zip_close(zip_);
 }
-
 bool zip_package::open(std::span<const std::byte> bytes, std::string& error) {
     zip_error_t failure;
     zip_error_init(&failure);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);
-    if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &failure);
+    const int flags = ZIP_RDONLY | (directory_is_consistent(bytes) ? 0 : ZIP_CHECKCONS);
+    if (source) zip_ = zip_open_from_source(source, flags, &failure);
     if (!zip_) {
         error = failure.zip_err == ZIP_ER_NOZIP ? "not a zip archive" : std::string("bad zip: ") + zip_error_strerror(&failure);
         if (source) zip_source_free(source);
@@ -127,7 +234,16 @@ bool zip_package::open(std::span<const std::byte> bytes, std::string& error) {
 bool zip_package::has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
 
 bool zip_package::parse(const std::string& part, xml_handler& handler, std::string& error) {
-    xml_stream stream(handler, part);
+    expat_reader reader(handler, part);
+    return unpack(part, reader, error);
+}
+
+bool zip_package::scan(const std::string& part, xml_handler& handler, std::string& error) {
+    scanner_->begin(handler, part);
+    return unpack(part, *scanner_, error);
+}
+
+bool zip_package::unpack(const std::string& part, xml_part_reader& reader, std::string& error) {
     const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
     if (index < 0) {
         error = "part " + part + " is missing";
@@ -148,13 +264,13 @@ bool zip_package::parse(const std::string& part, xml_handler& handler, std::stri
     std::uint64_t part_bytes = 0;
     bool ok = true;
     for (bool last = false; ok && !last;) {
-        char* chunk = stream.buffer(read_chunk);
-        if (!chunk) {
+        const std::span<char> room = reader.buffer();
+        if (room.empty()) {
             error = "no memory to parse " + part;
             ok = false;
             break;
         }
-        const zip_int64_t got = zip_fread(file, chunk, read_chunk);
+        const zip_int64_t got = zip_fread(file, room.data(), room.size());
         if (got < 0) {
             error = "cannot unpack " + part + ": " + zip_file_strerror(file);
             ok = false;
@@ -171,7 +287,7 @@ bool zip_package::parse(const std::string& part, xml_handler& handler, std::stri
                     " MiB in all";
             ok = false;
         } else {
-            ok = stream.parse(static_cast<std::size_t>(got), last, error);
+            ok = reader.parse(static_cast<std::size_t>(got), last, error);
         }
     }
     zip_fclose(file);

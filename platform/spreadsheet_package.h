@@ -1,8 +1,9 @@
-// The xlsx container: parts unpacked from a zip held in memory and streamed through expat, with
+// The xlsx container: parts unpacked from a zip held in memory and parsed as they unpack, with
 // every unpacked size and XML depth bounded. Handlers see element names without prefixes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,25 +12,55 @@ struct zip;  // libzip's archive
 
 namespace engine {
 
+// "c" of "x:c": Office writers differ in the prefixes they pick.
+inline std::string_view xml_local_name(std::string_view name) {
+    std::size_t from = name.size();
+    while (from > 0 && name[from - 1] != ':') --from;
+    return name.substr(from);
+}
+
+// An element's attributes as parsed: qualified name, decoded value, name, value, ...
+class xml_attributes {
+public:
+    explicit xml_attributes(std::span<const std::string_view> pairs) : pairs_(pairs) {}
+    // The value of the attribute with this local name, or "". Namespace declarations are not
+    // attributes of the document ("xmlns:r" is not "r").
+    std::string_view find(std::string_view local_name) const;
+
+private:
+    std::span<const std::string_view> pairs_;
+};
+
 // Element callbacks by local name. Character data goes to text_target while it is set. A handler
 // that sets failure stops the parse.
 class xml_handler {
 public:
     virtual ~xml_handler() = default;
-    // attributes: expat's name, value, ..., nullptr
-    virtual void start(std::string_view name, const char** attributes) = 0;
+    virtual void start(std::string_view name, const xml_attributes& attributes) = 0;
     virtual void end(std::string_view name) = 0;
 
     std::string* text_target = nullptr;
     std::string failure;
 };
 
-// The value of the attribute with this local name, or "".
-std::string_view xml_attribute(const char** attributes, std::string_view name);
+// Bytes unpacked at a time.
+inline constexpr std::size_t xml_read_chunk = 64 * 1024;
+
+// Takes a part's bytes as they unpack: expat or the scanner.
+class xml_part_reader {
+public:
+    virtual ~xml_part_reader() = default;
+    // Room for the next bytes.
+    virtual std::span<char> buffer() = 0;
+    // Parses the size bytes just written to buffer(); last marks the end of the part.
+    virtual bool parse(std::size_t size, bool last, std::string& error) = 0;
+};
+
+class xml_scanner;
 
 class zip_package {
 public:
-    zip_package() = default;
+    zip_package();
     ~zip_package();
     zip_package(const zip_package&) = delete;
     zip_package& operator=(const zip_package&) = delete;
@@ -38,11 +69,17 @@ public:
     bool open(std::span<const std::byte> bytes, std::string& error);
     // Part names are matched without regard to case, as the packaging rules say.
     bool has(const std::string& part) const;
+    // Through expat, for the small parts: relationships and the workbook.
     bool parse(const std::string& part, xml_handler& handler, std::string& error);
+    // Through the scanner, for the large and regular parts: worksheets and shared strings.
+    bool scan(const std::string& part, xml_handler& handler, std::string& error);
 
 private:
+    bool unpack(const std::string& part, xml_part_reader& reader, std::string& error);
+
     ::zip* zip_ = nullptr;
     std::uint64_t total_bytes_ = 0;
+    std::unique_ptr<xml_scanner> scanner_;  // one for all the parts, so its buffer is reused
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The xlsx reader: relationships, workbook, shared strings and worksheets, with every row and
-// column index bounded.
+// column index bounded. Expat reads the small parts; the scanner, faster, the two large ones.
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -225,10 +225,10 @@ struct relationship {
 class relationships_handler : public xml_handler {
 public:
     explicit relationships_handler(std::string folder) : folder_(std::move(folder)) {}
-    void start(std::string_view name, const char** attributes) override {
-        if (name != "Relationship" || xml_attribute(attributes, "TargetMode") == "External") return;
-        found.push_back({std::string(xml_attribute(attributes, "Id")), std::string(xml_attribute(attributes, "Type")),
-                         resolve_target(folder_, xml_attribute(attributes, "Target"))});
+    void start(std::string_view name, const xml_attributes& attributes) override {
+        if (name != "Relationship" || attributes.find("TargetMode") == "External") return;
+        found.push_back({std::string(attributes.find("Id")), std::string(attributes.find("Type")),
+                         resolve_target(folder_, attributes.find("Target"))});
     }
     void end(std::string_view) override {}
 
@@ -258,10 +258,10 @@ struct sheet_entry {
 
 class workbook_handler : public xml_handler {
 public:
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, const xml_attributes& attributes) override {
         if (name == "sheets") in_sheets_ = true;
         if (name == "sheet" && in_sheets_) {
-            sheets.push_back({std::string(xml_attribute(attributes, "name")), std::string(xml_attribute(attributes, "id"))});
+            sheets.push_back({std::string(attributes.find("name")), std::string(attributes.find("id"))});
         }
     }
     void end(std::string_view name) override {
@@ -278,7 +278,7 @@ private:
 class shared_strings_handler : public xml_handler {
 public:
     explicit shared_strings_handler(workbook_builder& builder) : builder_(builder) {}
-    void start(std::string_view name, const char**) override {
+    void start(std::string_view name, const xml_attributes&) override {
         if (name == "si") {
             in_item_ = true;
             text_.clear();
@@ -311,12 +311,24 @@ private:
 
 // ---- worksheet -------------------------------------------------------------------------------
 
+// A cell's t attribute; any other value reads as a number, as Excel does without one.
+enum class stored_type : std::uint8_t { number, shared_string, inline_string, boolean, error, text };
+
+stored_type stored_type_of(std::string_view t) {
+    if (t == "s") return stored_type::shared_string;
+    if (t == "inlineStr") return stored_type::inline_string;
+    if (t == "b") return stored_type::boolean;
+    if (t == "e") return stored_type::error;
+    if (t == "str" || t == "d") return stored_type::text;
+    return stored_type::number;
+}
+
 class worksheet_handler : public xml_handler {
 public:
     worksheet_handler(workbook_builder& builder, std::string_view sheet, std::span<const std::string_view> shared)
         : builder_(builder), sheet_(sheet), shared_(shared) {}
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, const xml_attributes& attributes) override {
         if (name == "sheetData") {
             in_data_ = true;
         } else if (!in_data_) {
@@ -374,8 +386,8 @@ private:
         return true;
     }
 
-    void start_row(const char** attributes) {
-        const auto r = xml_attribute(attributes, "r");
+    void start_row(const xml_attributes& attributes) {
+        const auto r = attributes.find("r");
         std::int64_t row = row_ + 1;
         if (!r.empty() && !parse_number(r, row)) {
             fail("bad row number \"" + std::string(r) + "\"");
@@ -396,8 +408,8 @@ private:
         column_ = -1;
     }
 
-    void start_cell(const char** attributes) {
-        const auto r = xml_attribute(attributes, "r");
+    void start_cell(const xml_attributes& attributes) {
+        const auto r = attributes.find("r");
         cell_ref ref;
         if (!r.empty() && !parse_ref(r, ref)) return;
         const std::int64_t column = ref.column >= 0 ? ref.column : static_cast<std::int64_t>(column_) + 1;
@@ -407,7 +419,7 @@ private:
             return;
         }
         column_ = static_cast<std::int32_t>(column);
-        type_ = xml_attribute(attributes, "t");
+        type_ = stored_type_of(attributes.find("t"));
         in_cell_ = true;
         has_inline_ = false;
         has_formula_ = false;
@@ -417,11 +429,11 @@ private:
         inline_.clear();
     }
 
-    void start_formula(const char** attributes) {
+    void start_formula(const xml_attributes& attributes) {
         has_formula_ = true;
-        if (xml_attribute(attributes, "t") == "shared") {
+        if (attributes.find("t") == "shared") {
             std::uint32_t index = 0;
-            if (parse_number(xml_attribute(attributes, "si"), index)) shared_index_ = index;
+            if (parse_number(attributes.find("si"), index)) shared_index_ = index;
         }
         text_target = &formula_;
     }
@@ -451,24 +463,35 @@ private:
         // LibreOffice stores a typed TRUE or FALSE as the formula TRUE() or FALSE(): that is a boolean
         // cell, not a formula, or every boolean column of a re-saved workbook would stop converting.
         const auto formula = formula_text();
-        if (!formula.empty() && !(type_ == "b" && is_boolean_constant(formula))) {
+        if (!formula.empty() && !(type_ == stored_type::boolean && is_boolean_constant(formula))) {
             builder_.add_cell(row_, column_, cell_kind::formula, formula);
-        } else if (type_ == "s") {
-            add_shared_string();
-        } else if (type_ == "inlineStr") {
-            auto& text = has_inline_ ? inline_ : value_;
-            decode_escapes(text);
-            builder_.add_cell(row_, column_, cell_kind::text, builder_.store(text));
-        } else if (type_ == "b") {
-            const auto v = trim(value_);
-            builder_.add_cell(row_, column_, v.empty() ? cell_kind::empty : cell_kind::boolean,
-                              v.empty() ? "" : (v == "1" || v == "true") ? "TRUE" : "FALSE");
-        } else if (type_ == "e") {
-            builder_.add_cell(row_, column_, cell_kind::error, builder_.store(value_));
-        } else if (type_ == "str" || type_ == "d") {
-            builder_.add_cell(row_, column_, cell_kind::text, builder_.store(value_));
-        } else {
-            add_number();
+            return;
+        }
+        switch (type_) {
+            case stored_type::shared_string:
+                add_shared_string();
+                break;
+            case stored_type::inline_string: {
+                auto& text = has_inline_ ? inline_ : value_;
+                decode_escapes(text);
+                builder_.add_cell(row_, column_, cell_kind::text, builder_.store(text));
+                break;
+            }
+            case stored_type::boolean: {
+                const auto v = trim(value_);
+                builder_.add_cell(row_, column_, v.empty() ? cell_kind::empty : cell_kind::boolean,
+                                  v.empty() ? "" : (v == "1" || v == "true") ? "TRUE" : "FALSE");
+                break;
+            }
+            case stored_type::error:
+                builder_.add_cell(row_, column_, cell_kind::error, builder_.store(value_));
+                break;
+            case stored_type::text:
+                builder_.add_cell(row_, column_, cell_kind::text, builder_.store(value_));
+                break;
+            case stored_type::number:
+                add_number();
+                break;
         }
     }
 
@@ -484,8 +507,13 @@ private:
 
     // A number that does not parse keeps its stored text rather than losing the cell.
     void add_number() {
-        if (trim(value_).empty()) {
+        const auto text = trim(value_);
+        if (text.empty()) {
             builder_.add_cell(row_, column_, cell_kind::empty, "");
+            return;
+        }
+        if (is_general_number(text)) {
+            builder_.add_cell(row_, column_, cell_kind::number, builder_.store(text));
             return;
         }
         double number = 0;
@@ -509,7 +537,7 @@ private:
     int phonetic_depth_ = 0;
     std::int32_t row_ = -1;
     std::int32_t column_ = -1;
-    std::string type_;
+    stored_type type_ = stored_type::number;
     std::optional<std::uint32_t> shared_index_;
     std::string value_;
     std::string formula_;
@@ -544,7 +572,7 @@ bool read_sheets(zip_package& zip, workbook_builder& builder, std::string& error
     if (!zip.parse(main, book, error)) return false;
 
     shared_strings_handler shared(builder);
-    if (const auto* sst = rels.by_type("/sharedStrings"); sst && !zip.parse(sst->target, shared, error)) {
+    if (const auto* sst = rels.by_type("/sharedStrings"); sst && !zip.scan(sst->target, shared, error)) {
         return false;
     }
     for (const auto& entry : book.sheets) {
@@ -555,7 +583,7 @@ bool read_sheets(zip_package& zip, workbook_builder& builder, std::string& error
         }
         builder.begin_sheet(entry.name);
         worksheet_handler sheet(builder, entry.name, shared.strings);
-        if (!zip.parse(target->target, sheet, error)) return false;
+        if (!zip.scan(target->target, sheet, error)) return false;
         builder.end_sheet();
     }
     return true;

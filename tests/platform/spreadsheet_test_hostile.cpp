@@ -49,6 +49,24 @@ std::vector<std::byte> xlwt_with(std::initializer_list<std::uint8_t> from, std::
     return bytes;
 }
 
+// openpyxl's file with the local header of xl/workbook.xml (the first copy of its name) changed
+// at an offset from it: the central directory no longer agrees with it.
+std::vector<std::byte> xlsx_with_local_header_byte(std::ptrdiff_t from_name, std::uint8_t value) {
+    auto bytes = fixture_bytes("openpyxl.xlsx");
+    const std::string_view name = "xl/workbook.xml";
+    const auto* first = reinterpret_cast<const std::byte*>(name.data());
+    const auto at = std::search(bytes.begin(), bytes.end(), first, first + name.size());
+    if (at == bytes.end()) return {};
+    *(at + from_name) = std::byte{value};
+    return bytes;
+}
+
+std::vector<std::byte> xlsx_with_bytes_after_its_end() {
+    auto bytes = fixture_bytes("openpyxl.xlsx");
+    for (const char c : std::string_view("trailing")) bytes.push_back(static_cast<std::byte>(c));
+    return bytes;
+}
+
 std::vector<hostile_case> hostile_cases() {
     return {
         {"Nothing", {}, "not a workbook"},
@@ -63,6 +81,9 @@ std::vector<hostile_case> hostile_cases() {
         {"RowPastTheLast", fixture_bytes("far_row.xlsx"), "row 1048577 is past the last row 1048576"},
         {"ColumnPastTheLast", fixture_bytes("far_column.xlsx"), "cell XFE1 is past the last column XFD"},
         {"MillionsOfEmptyCells", fixture_bytes("many_cells.xlsx"), "the workbook holds more than 4194304 cells and rows"},
+        {"LocalHeaderWithAnotherName", xlsx_with_local_header_byte(3, 'W'), "Zip archive inconsistent"},
+        {"LocalHeaderWithAnotherMethod", xlsx_with_local_header_byte(8 - 30, 0), "Zip archive inconsistent"},
+        {"BytesAfterTheEndRecord", xlsx_with_bytes_after_its_end(), "Zip archive inconsistent"},
         {"XlsOfExcel5", xlwt_with({0x09, 0x08, 0x10, 0x00, 0x00, 0x06}, {0x09, 0x08, 0x10, 0x00, 0x00, 0x05}),
          "Excel 5 / 95 files are not read"},
         {"XlsWithPassword", xlwt_with({0xE1, 0x00, 0x02, 0x00}, {0x2F, 0x00, 0x02, 0x00}),

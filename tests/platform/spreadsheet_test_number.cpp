@@ -2,10 +2,12 @@
 // scientific notation only for small magnitudes, as long-standing spreadsheet readers print.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_builder.h"
 
 namespace {
 
@@ -42,5 +44,48 @@ INSTANTIATE_TEST_SUITE_P(
                       number_case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
                       number_case{std::numeric_limits<double>::infinity(), "Infinity"},
                       number_case{-std::numeric_limits<double>::infinity(), "-Infinity"}));
+
+struct number_text_case {
+    const char* text;
+    bool general;  // already what append_general_number prints for it
+};
+
+class NumberText : public ::testing::TestWithParam<number_text_case> {};
+
+// Cells whose stored text is kept as it is must read exactly as if parsed and printed.
+TEST_P(NumberText, IsKeptOnlyWhenItIsTheGeneralForm) {
+    const std::string_view text = GetParam().text;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    ASSERT_EQ(ec, std::errc{});
+    ASSERT_EQ(end, text.data() + text.size());
+    std::string printed;
+    engine::append_general_number(value, printed);
+    EXPECT_EQ(engine::is_general_number(text), GetParam().general);
+    EXPECT_EQ(printed == text, GetParam().general) << text << " prints as " << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberText,
+    ::testing::Values(number_text_case{"0", true}, number_text_case{"7", true}, number_text_case{"-7", true},
+                      number_text_case{"600000", true}, number_text_case{"0.5", true},
+                      number_text_case{"0.495", true}, number_text_case{"-2.25", true},
+                      number_text_case{"0.0001", true}, number_text_case{"0.00012", true},
+                      number_text_case{"123456789012345", true}, number_text_case{"1234567890.12345", true},
+                      number_text_case{"0.123456789012345", true}, number_text_case{"100", true},
+                      number_text_case{"-0", false}, number_text_case{"-0.0", false},
+                      number_text_case{"007", false}, number_text_case{"1.50", false},
+                      number_text_case{"1.0", false}, number_text_case{"0.00001", false},
+                      number_text_case{"1e3", false},
+                      number_text_case{"1234567890123456", false}, number_text_case{"0.1234567890123456", false},
+                      number_text_case{"0.30000000000000004", false}, number_text_case{"99999999999999.99", false},
+                      number_text_case{"1.", false}));
+
+// Exponents, even of a general form such as "1E-07", and anything not a plain decimal.
+TEST(NumberText, LeavesOtherTextsToTheFullConversion) {
+    for (const char* text : {"1E-07", "", "-", ".5", "+1", "1,5", " 1", "1 ", "0x10", "1..2", "inf", "NaN", "--1"}) {
+        EXPECT_FALSE(engine::is_general_number(text)) << text;
+    }
+}
 
 }  // namespace
