@@ -9,7 +9,9 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/object_template.h"
 
 namespace engine::sdl {
 namespace {
@@ -184,14 +186,24 @@ void scene_renderer::draw_object(scene_object& object) {
         if (label->active_and_enabled()) draw_text(*label, *rect);
 }
 
+// An animator on the image's object decides the frame; otherwise the image's own sprite shows.
+std::shared_ptr<const sprite> scene_renderer::shown_sprite(const image& picture) {
+    if (const auto* playing = picture.object().get_component<animator>()) {
+        const std::string frame = playing->current_frame();
+        if (!frame.empty()) return find_sprite(frame);
+    }
+    return picture.picture;
+}
+
 void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {
     const SDL_Color tint = to_sdl(picture.tint);
     if (tint.a == 0) return;
     const placement at{rect.local_to_world(), mapping_};
     vec2 lo = rect.rect_min(), hi = lo + rect.size();
-    SDL_Texture* texture = picture.picture ? sprite_texture(*picture.picture) : nullptr;
-    if (picture.picture && !texture) return;  // a broken sprite was reported when it failed to load
-    if (texture && picture.preserve_aspect) fit_aspect(lo, hi, picture.picture->size());
+    const std::shared_ptr<const sprite> shown = shown_sprite(picture);
+    SDL_Texture* texture = shown ? sprite_texture(*shown) : nullptr;
+    if (shown && !texture) return;  // a broken sprite was reported when it failed to load
+    if (texture && picture.preserve_aspect) fit_aspect(lo, hi, shown->size());
     const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
     if (amount <= 0) return;
 

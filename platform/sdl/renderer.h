@@ -58,6 +58,7 @@ private:
 
     void draw_object(scene_object& object);
     void draw_image(const image& picture, const rect_transform& rect);
+    static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);
     SDL_Texture* sprite_texture(const sprite& picture);
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
