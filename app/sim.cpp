@@ -4,15 +4,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/commands.h"
 #include "app/sim_report.h"
 #include "data/游戏存档数据.h"
+#include "framework/行为管理.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "services/存档管理.h"
 #include "simulation/游戏启动.h"
 #include "simulation/自动游玩.h"
 #include "simulation/游戏场景.h"
@@ -26,9 +30,19 @@ constexpr int load_frame_limit = 600;
 // A billion seconds is over thirty years of game time; beyond it the frame count loses meaning.
 constexpr double longest_run = 1e9;
 
-// Every run starts at the same local instant, so the same seed gives the same game.
+// A new game starts at the same local instant every time, so the same seed gives the same game; a
+// save left by an earlier run goes on from the moment that run last ran.
 engine::date_time sim_start() {
-    return *engine::date_time::from_civil({2024, 1, 1, 9, 0, 0, 0}, engine::date_kind::local);
+    engine::date_time start = *engine::date_time::from_civil({2024, 1, 1, 9, 0, 0, 0}, engine::date_kind::local);
+    存档管理* saves = 存档管理::单例();
+    const std::string id(游戏存档数据::游戏存档ID);
+    if (!saves || !std::filesystem::exists(saves->存档文件(id))) return start;
+    // The read completes at once; the record is cached, so the game's own read gets this very object.
+    auto last_ran = std::make_shared<engine::date_time>(start);
+    行为管理::单例()->开启协程(saves->读取存档<游戏存档数据>(id, [last_ran](std::shared_ptr<游戏存档数据> save) {
+        if (save && save->离线时间.ticks() > last_ran->ticks()) *last_ran = save->离线时间.with_kind(engine::date_kind::local);
+    }));
+    return *last_ran;
 }
 
 int fail(const std::string& message) {

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/游戏存档数据.h"
-#include "platform/json_form.h"
 #include "platform/log.h"
+#include "services/存档格式.h"
 #include "simulation/游戏场景.h"
 #include "simulation/场景设备.h"
 #include "simulation/顾客.h"
@@ -48,13 +48,18 @@ std::string fnv1a_hex(const std::string& bytes) {
     return text;
 }
 
-std::string serialized_save(const 游戏存档数据& save) { return engine::to_json_form(save).dump(); }
+std::string serialized_save(const 游戏存档数据& save) {
+    const 存档格式::写入结果 written = 存档格式::写入(save);
+    if (!written.成功()) engine::log_error("state_hash: the save cannot be written in its file format: " + written.错误);
+    return {written.字节.begin(), written.字节.end()};
+}
 
 std::string report_line(const sim_result& result, const 游戏存档数据& save) {
     int machines_unlocked = 0;
     for (const auto& [kind, machines] : save.设备字典)
         for (const auto& machine : machines) machines_unlocked += machine->主机等级 > 0 ? 1 : 0;
     const int halls_unlocked = 1 + (save.vr房已解锁 ? 1 : 0) + (save.主机房已解锁 ? 1 : 0);
+    const std::string state_hash = fnv1a_hex(serialized_save(save));  // before the error count it may raise
     nlohmann::ordered_json line = {
         {"game_seconds", result.game_seconds},
         {"frames", result.frames},
@@ -68,7 +73,7 @@ std::string report_line(const sim_result& result, const 游戏存档数据& save
         {"machines_unlocked", machines_unlocked},
         {"halls_unlocked", halls_unlocked},
         {"errors", engine::log_error_count()},
-        {"state_hash", fnv1a_hex(serialized_save(save))},
+        {"state_hash", state_hash},
     };
     return line.dump();
 }

@@ -39,7 +39,7 @@ struct sim_result {
 // 64-bit FNV-1a of the bytes, as 16 hex digits.
 std::string fnv1a_hex(const std::string& bytes);
 
-// The save as the state hash sees it: its binary save-file form.
+// The save as the state hash sees it: the bytes its save file would hold (MS-NRBF).
 std::string serialized_save(const 游戏存档数据& save);
 
 std::string report_line(const sim_result& result, const 游戏存档数据& save);

@@ -13,9 +13,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/world.h"
-#if __has_include("services/存档管理.h")
 #include "services/存档管理.h"
-#endif
 #include "simulation/垃圾.h"
 
 namespace {
@@ -209,12 +207,8 @@ void 游戏场景::更新活动计时() {
 }
 
 void 游戏场景::自动存档() {
-#if __has_include("services/存档管理.h")
     行为管理::单例()->开启协程(存档管理::单例()->保存存档<游戏存档数据>(
         数据::单例()->存档数据, [](bool) { engine::log_info("存档成功"); }));
-#else
-    engine::log_info("存档管理尚未加入游戏，跳过自动存档");
-#endif
 }
 
 void 游戏场景::更新开始游戏文本() { 设置文本("开始游戏文本", cd()->新存档 ? "开始游戏" : "继续游戏"); }

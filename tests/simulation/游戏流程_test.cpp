@@ -213,18 +213,13 @@ TEST_F(游戏流程, TheGameSavesItselfEverySixtySeconds) {
     过(59.9f);
     EXPECT_FALSE(日志.contains(log_level::info, "存档成功"));
     过(0.2f);
-#if __has_include("services/存档管理.h")
     EXPECT_EQ(日志次数(log_level::info, "存档成功"), 1u);
     EXPECT_TRUE(std::filesystem::exists(数据目录 / "存档" / "游戏存档" / "游戏存档.save"));
     过(60);
     EXPECT_EQ(日志次数(log_level::info, "存档成功"), 2u);
-#else
-    EXPECT_TRUE(日志.contains(log_level::info, "跳过自动存档"));
-#endif
     EXPECT_GT(场景->自动存档倒计时, 0);
 }
 
-#if __has_include("services/存档管理.h")
 TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
     开始();
     过(60.1f);  // the auto-save writes the file
@@ -246,7 +241,6 @@ TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
 #endif
     EXPECT_FALSE(日志.contains(log_level::info, "不能打开: 新闻面板"));
 }
-#endif
 
 TEST_F(游戏流程, ReturningHomeClearsTheArcadeAndStopsTime) {
     开始();
