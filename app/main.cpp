@@ -68,6 +68,7 @@ void add_common_flags(CLI::App& app, common_flags& flags) {
 options resolve(const common_flags& flags) {
     options o;
     o.data_dir = flags.data_dir.empty() ? engine::default_data_folder() : std::filesystem::path(flags.data_dir);
+    o.data_dir_given = !flags.data_dir.empty();
     o.assets = flags.assets.empty() ? engine::default_asset_folder() : std::filesystem::path(flags.assets);
     if (flags.seed_option->count() > 0) o.seed = flags.seed;
     engine::parse_log_level(flags.log_level, o.log_level);

@@ -12,6 +12,7 @@ namespace arcade {
 // Flags every command accepts.
 struct options {
     std::filesystem::path data_dir;      // writable data folder
+    bool data_dir_given = false;         // --data-dir was on the command line
     std::filesystem::path assets;        // read-only asset folder
     std::optional<std::uint32_t> seed;   // the process-wide generator's seed; none: seeded at random
     engine::log_level log_level = engine::log_level::info;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/run_guards.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr float load_frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
-
-struct quit_at_exit {
-    quit_at_exit() = default;
-    quit_at_exit(const quit_at_exit&) = delete;
-    quit_at_exit& operator=(const quit_at_exit&) = delete;
-    ~quit_at_exit() { engine::world::current().quit(); }
-};
 
 bool start_game(std::string& error) {
     if (!载入游戏场景(error)) return false;

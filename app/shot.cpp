@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/run_guards.h"
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
@@ -49,20 +50,14 @@ bool open_panel(engine::scene_object& root, const std::string& name) {
     return true;
 }
 
-struct quit_at_exit {
-    quit_at_exit() = default;
-    quit_at_exit(const quit_at_exit&) = delete;
-    quit_at_exit& operator=(const quit_at_exit&) = delete;
-    ~quit_at_exit() { engine::world::current().quit(); }
-};
-
 }  // namespace
 
-int run_shot(const options&, const shot_options& shot) {
+int run_shot(const options& common, const shot_options& shot) {
     if (shot.seconds > longest_run) {
         std::fprintf(stderr, "arcade shot: --seconds must be at most %.0f\n", longest_run);
         return 2;
     }
+    const scratch_data_folder scratch(common);
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const quit_at_exit quit;
     std::string error;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/run_guards.h"
 #include "app/sim_report.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
@@ -50,21 +51,14 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The scene goes down with the quit notification on every way out, before static objects do.
-struct quit_at_exit {
-    quit_at_exit() = default;
-    quit_at_exit(const quit_at_exit&) = delete;
-    quit_at_exit& operator=(const quit_at_exit&) = delete;
-    ~quit_at_exit() { engine::world::current().quit(); }
-};
-
 }  // namespace
 
-int run_sim(const options&, const sim_options& sim) {
+int run_sim(const options& common, const sim_options& sim) {
     if (sim.seconds > longest_run) {
         std::fprintf(stderr, "arcade sim: --seconds must be at most %.0f\n", longest_run);
         return 2;
     }
+    const scratch_data_folder scratch(common);
     engine::local_clock::fake_scope clock(sim_start());
     const quit_at_exit quit;
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);

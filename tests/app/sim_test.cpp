@@ -2,7 +2,9 @@
 // the offline path, and a workbook that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -98,4 +100,21 @@ TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("arcade sim: the game cannot start"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+TEST_F(sim_command, WithoutADataFolderThePlayersSaveIsNeitherReadNorWritten) {
+    const fs::path player = data_dir / "player";
+    fs::create_directories(player / "arcade" / "存档" / "游戏存档");
+    const fs::path save = player / "arcade" / "存档" / "游戏存档" / "游戏存档.save";
+    { std::ofstream(save, std::ios::binary) << "the player's own save"; }
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_DATA_HOME", player.c_str(), 1);
+    const arcade_run r = run_arcade_process({"sim", "--seconds", "120", "--seed", "7", "--log-level", "error"});
+    if (before) ::setenv("XDG_DATA_HOME", kept.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(file_text(save), "the player's own save");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(player / "arcade")) ++entries;
+    EXPECT_EQ(entries, 3u);  // 存档, 游戏存档 and the save: nothing added, nothing moved aside
 }
