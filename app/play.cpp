@@ -5,6 +5,8 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "platform/audio.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -22,6 +24,14 @@ bool start_game(std::string& error) {
     return false;
 }
 
+// Sound for as long as the window is open; without a device the game plays silently.
+struct mixer_while_playing {
+    mixer_while_playing() { engine::set_audio_backend(engine::sdl::open_mixer_backend()); }
+    ~mixer_while_playing() { engine::set_audio_backend(nullptr); }
+    mixer_while_playing(const mixer_while_playing&) = delete;
+    mixer_while_playing& operator=(const mixer_while_playing&) = delete;
+};
+
 }  // namespace
 
 int run_play(const options&) {
@@ -31,6 +41,7 @@ int run_play(const options&) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
+    const mixer_while_playing sound;
     const quit_at_exit quit;
     if (!start_game(error)) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());

@@ -12,10 +12,17 @@ foreach(dir IN LISTS test_dirs)
   if(NOT sources)
     continue()
   endif()
+  # tests/sdl drives the SDL backends and needs their library.
+  if(layer STREQUAL "sdl" AND NOT TARGET arcade_platform_sdl)
+    continue()
+  endif()
   add_executable(test_${layer} ${sources})
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${layer} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform
     GTest::gtest GTest::gmock GTest::gtest_main)
+  if(layer STREQUAL "sdl")
+    target_link_libraries(test_${layer} PRIVATE arcade_platform_sdl)
+  endif()
   target_compile_definitions(test_${layer} PRIVATE
     ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(test_${layer} arcade)
