@@ -496,14 +496,14 @@ private:
             return;
         }
         if (!classes_.contains(l.name)) fail("class " + quoted(l.name) + " is not allowed");
-        std::vector<member_spec> specs;
-        specs.reserve(l.members.size());
+        std::vector<member_spec> declared_members;
+        declared_members.reserve(l.members.size());
         for (std::size_t i = 0; i < l.members.size(); ++i) {
             if (!l.members[i].t)
                 fail("member " + quoted(l.names[i]) + " of " + quoted(l.name) + " has an unsupported type");
-            specs.push_back({std::string(l.names[i]), *l.members[i].t});
+            declared_members.push_back({std::string(l.names[i]), *l.members[i].t});
         }
-        l.layout = &g_.define_class(std::string(l.name), std::move(specs), value_type);
+        l.layout = &g_.define_class(std::string(l.name), std::move(declared_members), value_type);
     }
 
     int member_at(const raw_layout& l, std::string_view name) const {
