@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "support/arcade_process.h"
 
@@ -40,7 +41,8 @@ protected:
     fs::path folder;
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("arcade_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("arcade_shot_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "support/arcade_process.h"
 
@@ -18,8 +19,10 @@ class sim_command : public ::testing::Test {
 protected:
     fs::path data_dir;
     void SetUp() override {
+        // The process id keeps two builds' test runs on one machine out of each other's folders.
         data_dir = fs::temp_directory_path() /
-                   ("arcade_sim_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("arcade_sim_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data_dir);
     }
     void TearDown() override { fs::remove_all(data_dir); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
@@ -42,7 +43,7 @@ protected:
         单例基类<行为管理>::重新开始();
         const auto* 测试 = ::testing::UnitTest::GetInstance()->current_test_info();
         数据目录 = std::filesystem::temp_directory_path() /
-                   ("arcade_" + std::string(测试->test_suite_name()) + "_" + 测试->name());
+                   ("arcade_" + std::to_string(::getpid()) + "_" + 测试->test_suite_name() + "_" + 测试->name());
         std::filesystem::remove_all(数据目录);
         std::filesystem::create_directories(数据目录);
         engine::set_data_folder(数据目录);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
@@ -81,7 +82,7 @@ protected:
         world_test::SetUp();
         const auto* 测试 = ::testing::UnitTest::GetInstance()->current_test_info();
         目录 = std::filesystem::temp_directory_path() /
-               ("arcade_actor_" + std::string(测试->test_suite_name()) + "_" + 测试->name());
+               ("arcade_actor_" + std::to_string(::getpid()) + "_" + 测试->test_suite_name() + "_" + 测试->name());
         std::filesystem::remove_all(目录);
         std::filesystem::create_directories(目录 / "assets");
         engine::set_data_folder(目录);
