@@ -1,57 +1,12 @@
 // The arcade command line, run as a process: help and bad flags.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/arcade_process.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-
-struct run_result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) {
-        if (c == '\'') q.append("'\\''");
-        else q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-run_result run_arcade(const std::vector<std::string>& args) {
-    const fs::path dir = fs::temp_directory_path() / ("arcade_cli_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::string command = quoted(ARCADE_BINARY_DIR "/arcade");
-    for (const auto& a : args) command.append(" ").append(quoted(a));
-    command.append(" >").append(quoted((dir / "out").string()));
-    command.append(" 2>").append(quoted((dir / "err").string()));
-    const int raw = std::system(command.c_str());
-    run_result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir / "out");
-    r.err = slurp(dir / "err");
-    fs::remove_all(dir);
-    return r;
-}
 
 std::size_t line_count(const std::string& text) {
     std::size_t n = 0;
@@ -60,7 +15,7 @@ std::size_t line_count(const std::string& text) {
 }
 
 TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
-    const auto r = run_arcade({"--help"});
+    const auto r = run_arcade_process({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* text : {"arcade [play]", "arcade sim --seconds S", "--autoplay", "--fast-forward-offline H",
                              "arcade shot FILE.png", "--room 1|2|3", "--open PANEL", "arcade save dump FILE",
@@ -71,7 +26,7 @@ TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
 }
 
 TEST(Cli, CommandHelpShowsItsFlags) {
-    const auto r = run_arcade({"shot", "--help"});
+    const auto r = run_arcade_process({"shot", "--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--room"), std::string::npos);
     EXPECT_NE(r.out.find("FILE"), std::string::npos);
@@ -85,7 +40,7 @@ struct bad_case {
 class CliBadInput : public testing::TestWithParam<bad_case> {};
 
 TEST_P(CliBadInput, GetsAOneLineErrorWithStatusTwo) {
-    const auto r = run_arcade(GetParam().args);
+    const auto r = run_arcade_process(GetParam().args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(line_count(r.err), 1u) << r.err;
     EXPECT_EQ(r.err.rfind("arcade: ", 0), 0u) << r.err;
