@@ -9,8 +9,8 @@
 #include "data/数据.h"
 #include "framework/行为管理.h"
 #include "platform/folders.h"
+#include "support/shipped_tables_fixture.h"
 #include "support/workbook_maker.h"
-#include "support/world_fixture.h"
 
 namespace {
 
@@ -27,47 +27,25 @@ TEST(全表内容, TheBuiltWorkbookPassesTheCheck) {
 }
 
 // The tables as the game loads them from the built workbook.
-class 全表数值 : public world_test {
-protected:
-    void SetUp() override {
-        world_test::SetUp();
-        w.routines().resume_ready(0, 0);  // world::reset keeps the old routine frame count
-        行为管理::重新开始();
-        数据::重新开始();
-        engine::set_asset_folder(test_workbooks::shipped_workbook().parent_path());
-        engine::set_data_folder(data.path());
-        d = w.create_object("数据")->add_component<数据>();
-        step(2);
-        ASSERT_EQ(d->加载状态, 数据加载状态::完成) << d->加载错误;
-    }
-    void TearDown() override {
-        engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
-        world_test::TearDown();
-        行为管理::重新开始();
-        数据::重新开始();
-    }
-    test_workbooks::temp_folder data;
-    数据* d = nullptr;
-};
+using 全表数值 = shipped_tables_test;
 
 TEST_F(全表数值, ANewArcadeCanUpgradeAndExpandAtOnce) {
-    const auto& 一号 = *d->设备字典.find(1)->second;
+    const auto& 一号 = *表->设备字典.find(1)->second;
     EXPECT_LE(一号.基础升级价格, 新存档金币 / 10);
     std::int64_t 最便宜的第二台 = 最大整数;
-    for (const auto& [id, m] : d->设备字典)
+    for (const auto& [id, m] : 表->设备字典)
         if (id != 1 && m->主机类型 == 1) 最便宜的第二台 = std::min<std::int64_t>(最便宜的第二台, m->解锁价格);
     EXPECT_LE(最便宜的第二台, 新存档金币);
-    EXPECT_LE(d->设施字典.begin()->second->设施价格, 新存档金币);
+    EXPECT_LE(表->设施字典.begin()->second->设施价格, 新存档金币);
     std::int64_t 最便宜的员工 = 最大整数;
-    for (const auto& [id, s] : d->员工字典) 最便宜的员工 = std::min<std::int64_t>(最便宜的员工, s->雇佣价格);
+    for (const auto& [id, s] : 表->员工字典) 最便宜的员工 = std::min<std::int64_t>(最便宜的员工, s->雇佣价格);
     EXPECT_LE(最便宜的员工, 2 * 新存档金币);
 }
 
 TEST_F(全表数值, EachHallIsALadderOfDearerBetterMachines) {
     for (int 类型 = 1; 类型 <= 3; ++类型) {
         const 设备类* 上一台 = nullptr;
-        for (const auto& [id, m] : d->设备字典) {
+        for (const auto& [id, m] : 表->设备字典) {
             if (m->主机类型 != 类型) continue;
             EXPECT_GT(m->每级增加倍率, 1.0f) << m->主机名称;
             EXPECT_GT(m->基础赚速, 0) << m->主机名称;
@@ -84,7 +62,7 @@ TEST_F(全表数值, EachHallIsALadderOfDearerBetterMachines) {
 
 TEST_F(全表数值, EveryPriceAndTheTopEarningSpeedFitTheCoinCounter) {
     std::int64_t 满级赚速 = 0;
-    for (const auto& [id, m] : d->设备字典) {
+    for (const auto& [id, m] : 表->设备字典) {
         设备类 满级 = *m;
         满级.主机等级 = 设备类::最高等级 - 1;
         EXPECT_LT(满级.升级价格(), 最大整数 / 2) << m->主机名称;  // the last upgrade stays affordable
@@ -92,13 +70,13 @@ TEST_F(全表数值, EveryPriceAndTheTopEarningSpeedFitTheCoinCounter) {
         满级.主机等级 = 设备类::最高等级;
         满级赚速 += 满级.赚速();
     }
-    for (const auto& [id, f] : d->设施字典) 满级赚速 += f->设施赚速;
+    for (const auto& [id, f] : 表->设施字典) 满级赚速 += f->设施赚速;
     EXPECT_LT(满级赚速 * 60, 最大整数) << "an hour at the top speed must fit the coins";
 }
 
 TEST_F(全表数值, CustomersClimbInPopularityPayAndTaste) {
     const 顾客类* 上一个 = nullptr;
-    for (const auto& [id, c] : d->顾客字典) {
+    for (const auto& [id, c] : 表->顾客字典) {
         EXPECT_FALSE(c->顾客名称.empty());
         EXPECT_FALSE(c->顾客介绍.empty()) << c->顾客名称;
         if (上一个) {
@@ -112,9 +90,9 @@ TEST_F(全表数值, CustomersClimbInPopularityPayAndTaste) {
 
 TEST_F(全表数值, EveryGameIsWantedBySomeCustomerAndTheHotOnesAreFree) {
     std::int32_t 最高需求 = 0;
-    for (const auto& [id, c] : d->顾客字典) 最高需求 = std::max(最高需求, c->游戏需求值);
+    for (const auto& [id, c] : 表->顾客字典) 最高需求 = std::max(最高需求, c->游戏需求值);
     int 街机游戏 = 0;
-    for (const auto& [id, g] : d->游戏字典) {
+    for (const auto& [id, g] : 表->游戏字典) {
         EXPECT_LE(g->人气值, 最高需求) << g->游戏名称;
         EXPECT_FALSE(g->游戏名称.empty());
         if (g->游戏类型 == 1 && ++街机游戏 <= 3) {
@@ -124,7 +102,7 @@ TEST_F(全表数值, EveryGameIsWantedBySomeCustomerAndTheHotOnesAreFree) {
 }
 
 TEST_F(全表数值, ActivitiesBoostWhileTheyRun) {
-    for (const auto& [id, a] : d->活动字典) {
+    for (const auto& [id, a] : 表->活动字典) {
         EXPECT_GT(a->活动赚速增益, 1.0f) << a->活动名称;
         EXPECT_GT(a->持续时间, 0) << a->活动名称;
         EXPECT_GT(a->活动临时人气, 0) << a->活动名称;

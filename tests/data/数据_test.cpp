@@ -39,7 +39,6 @@ class 数据启动 : public world_test {
 protected:
     void SetUp() override {
         world_test::SetUp();
-        w.routines().resume_ready(0, 0);  // world::reset keeps the old routine frame count
         行为管理::重新开始();
         数据::重新开始();
         engine::set_asset_folder(assets.path());

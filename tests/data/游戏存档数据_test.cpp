@@ -18,6 +18,7 @@
 #include "platform/json_form.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "support/shipped_tables_fixture.h"
 #include "support/workbook_maker.h"
 #include "support/world_fixture.h"
 
@@ -532,30 +533,7 @@ TEST_F(存档, JsonFormRoundTripKeepsTheSave) {
 
 // --- a new save from the shipped workbook ---
 
-class 全表存档 : public world_test {
-protected:
-    void SetUp() override {
-        world_test::SetUp();
-        w.routines().resume_ready(0, 0);  // world::reset keeps the old routine frame count
-        行为管理::重新开始();
-        数据::重新开始();
-        engine::set_asset_folder(test_workbooks::shipped_workbook().parent_path());
-        engine::set_data_folder(folder.path());
-        const engine::log_capture 静音;
-        表 = w.create_object("数据")->add_component<数据>();
-        step(2);
-        ASSERT_EQ(表->加载状态, 数据加载状态::完成) << 表->加载错误;
-    }
-    void TearDown() override {
-        engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
-        world_test::TearDown();
-        行为管理::重新开始();
-        数据::重新开始();
-    }
-    test_workbooks::temp_folder folder;
-    数据* 表 = nullptr;
-};
+using 全表存档 = shipped_tables_test;
 
 TEST_F(全表存档, ANewSaveFromTheShippedTables) {
     engine::log_capture 日志;

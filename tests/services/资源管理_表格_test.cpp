@@ -167,7 +167,6 @@ class 读取工作簿 : public world_test {
 protected:
     void SetUp() override {
         world_test::SetUp();
-        w.routines().resume_ready(0, 0);  // see 资源缓存: world::reset keeps the old frame count
         行为管理::重新开始();
         engine::set_asset_folder(assets.path());
         engine::set_data_folder(data.path());

@@ -21,9 +21,6 @@ class 资源缓存 : public world_test {
 protected:
     void SetUp() override {
         world_test::SetUp();
-        // world::reset leaves the routine runner's frame count behind; a routine started now
-        // would otherwise wait for that frame number to come round again.
-        w.routines().resume_ready(0, 0);
         行为管理::重新开始();
         资源管理::资源缓存.clear();
         engine::set_asset_folder(folder.path());
