@@ -151,6 +151,8 @@ public:
     void 退出游戏();
     void 显示确认弹窗(std::function<void()> 确定, std::function<void()> 取消, const std::string& 标题,
                       const std::string& 内容);
+    // Whether any pop-up panel or the dialog is showing.
+    bool 有面板打开();
 
     // Network fee.
     void 前台电脑();
@@ -179,7 +181,9 @@ private:
     // Entering a hall starts its music afresh.
     void 播放房间音乐();
     void 收起网费面板();
-    // Panels and services of later builds are reached through their components when they exist.
+    // Opens the panel on the named object; a missing one is the lookup's one warning and opens nothing.
+    bool 打开菜单面板(const std::string& 对象名字, bool 禁用滑动);
+    // The advert controller of a later build, when it exists.
     void 初始化广告();
     void 打开新闻面板();
     void 打开离线收益面板();

@@ -14,43 +14,11 @@
 #include "services/方法.h"
 #include "services/资源管理.h"
 #include "simulation/游戏场景.h"
+#include "simulation/面板.h"
 
-// Panels and the advert controller come with later builds; until a class exists its button says so.
+// The advert controller comes with a later build.
 #if __has_include("ads/gg.h")
 #include "ads/gg.h"
-#endif
-#if __has_include("panels/新闻面板.h")
-#include "panels/新闻面板.h"
-#endif
-#if __has_include("panels/离线收益.h")
-#include "panels/离线收益.h"
-#endif
-#if __has_include("panels/雇佣员工.h")
-#include "panels/雇佣员工.h"
-#endif
-#if __has_include("panels/购买游戏.h")
-#include "panels/购买游戏.h"
-#endif
-#if __has_include("panels/举办活动.h")
-#include "panels/举办活动.h"
-#endif
-#if __has_include("panels/购买设施.h")
-#include "panels/购买设施.h"
-#endif
-#if __has_include("panels/顾客图鉴.h")
-#include "panels/顾客图鉴.h"
-#endif
-#if __has_include("panels/招财猫广告.h")
-#include "panels/招财猫广告.h"
-#endif
-#if __has_include("panels/设置.h")
-#include "panels/设置.h"
-#endif
-#if __has_include("panels/开发者.h")
-#include "panels/开发者.h"
-#endif
-#if __has_include("panels/确认弹窗.h")
-#include "panels/确认弹窗.h"
 #endif
 
 namespace {
@@ -63,7 +31,10 @@ constexpr engine::vec2 网费面板收起位置{1080, 3000};
 // A chain of follow-up tracks that keep failing to load ends after this many in a row.
 constexpr int 配乐最多连续缺失 = 3;
 
-void 尚未实现(std::string_view 名称) { engine::log_info("尚未加入游戏，不能打开: " + std::string(名称)); }
+// Every pop-up panel of the scene, in drawing order.
+constexpr std::array<const char*, 12> 面板名称 = {"升级解锁设备面板", "雇佣员工面板", "购买游戏面板", "举办活动面板",
+                                                 "设施面板", "顾客图鉴面板", "新闻面板", "离线收益面板",
+                                                 "招财猫广告", "设置面板", "开发者面板", "确认弹窗"};
 
 }  // namespace
 
@@ -230,23 +201,26 @@ void 游戏场景::更新新闻图标() {
     设置文本("新闻图标文本", 月份 >= 1 && 月份 <= 12 ? 月份新闻[static_cast<std::size_t>(月份 - 1)] : 月份新闻[0]);
 }
 
-// Panels. A panel sets 禁用滑动检测 only when it really opens, so a missing one cannot lock the swipes.
+// Panels. Swipes are locked only when a panel really opens, so a missing one cannot lock them.
 
-void 游戏场景::打开新闻面板() {
-#if __has_include("panels/新闻面板.h")
-    if (auto* 面板 = 组件<::新闻面板>("新闻面板")) 面板->打开面板();
-#else
-    尚未实现("新闻面板");
-#endif
+bool 游戏场景::打开菜单面板(const std::string& 对象名字, bool 禁用滑动) {
+    菜单面板* 面板 = 组件<菜单面板>(对象名字);
+    if (!面板) return false;
+    if (禁用滑动) 禁用滑动检测 = true;
+    面板->打开面板();
+    return true;
 }
 
-void 游戏场景::打开离线收益面板() {
-#if __has_include("panels/离线收益.h")
-    if (auto* 面板 = 组件<::离线收益>("离线收益面板")) 面板->打开面板();
-#else
-    尚未实现("离线收益面板");
-#endif
+bool 游戏场景::有面板打开() {
+    for (const char* 名 : 面板名称)
+        if (engine::scene_object* 对象 = 获取对象(名))
+            if (const auto* 面板 = 对象->get_component<::面板>(); 面板 && 面板->已打开()) return true;
+    return false;
 }
+
+void 游戏场景::打开新闻面板() { 打开菜单面板("新闻面板", false); }
+
+void 游戏场景::打开离线收益面板() { 打开菜单面板("离线收益面板", false); }
 
 void 游戏场景::初始化广告() {
 #if __has_include("ads/gg.h")
@@ -258,104 +232,47 @@ void 游戏场景::初始化广告() {
 
 void 游戏场景::雇佣员工() {
     播放音效("按钮点击");
-#if __has_include("panels/雇佣员工.h")
-    if (auto* 面板 = 组件<::雇佣员工>("雇佣员工面板")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("雇佣员工面板");
-#endif
+    打开菜单面板("雇佣员工面板", true);
 }
 
 void 游戏场景::购买游戏() {
     播放音效("按钮点击");
-#if __has_include("panels/购买游戏.h")
-    if (auto* 面板 = 组件<::购买游戏>("购买游戏面板")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("购买游戏面板");
-#endif
+    打开菜单面板("购买游戏面板", true);
 }
 
 void 游戏场景::举办活动() {
     播放音效("按钮点击");
-#if __has_include("panels/举办活动.h")
-    if (auto* 面板 = 组件<::举办活动>("举办活动面板")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("举办活动面板");
-#endif
+    打开菜单面板("举办活动面板", true);
 }
 
 void 游戏场景::辅助设施() {
     播放音效("按钮点击");
-#if __has_include("panels/购买设施.h")
-    if (auto* 面板 = 组件<::购买设施>("设施面板")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("设施面板");
-#endif
+    打开菜单面板("设施面板", true);
 }
 
 void 游戏场景::顾客图鉴() {
     播放音效("按钮点击");
-#if __has_include("panels/顾客图鉴.h")
-    if (auto* 面板 = 组件<::顾客图鉴>("顾客图鉴面板")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("顾客图鉴面板");
-#endif
+    打开菜单面板("顾客图鉴面板", true);
 }
 
 void 游戏场景::招财猫() {
     播放音效("按钮点击");
-#if __has_include("panels/招财猫广告.h")
-    if (auto* 面板 = 组件<::招财猫广告>("招财猫广告")) {
-        禁用滑动检测 = true;
-        面板->打开面板();
-    }
-#else
-    尚未实现("招财猫广告");
-#endif
+    打开菜单面板("招财猫广告", true);
 }
 
 void 游戏场景::新闻图标() {
     播放音效("按钮点击");
-#if __has_include("panels/新闻面板.h")
-    if (auto* 面板 = 组件<::新闻面板>("新闻面板")) {
-        面板->打开面板();
-        禁用滑动检测 = true;
-    }
-#else
-    尚未实现("新闻面板");
-#endif
+    打开菜单面板("新闻面板", true);
 }
 
 void 游戏场景::设置() {
     播放音效("按钮点击");
-#if __has_include("panels/设置.h")
-    if (auto* 面板 = 组件<::设置>("设置面板")) 面板->打开面板();
-#else
-    尚未实现("设置面板");
-#endif
+    打开菜单面板("设置面板", false);
 }
 
 void 游戏场景::开发者() {
     播放音效("按钮点击");
-#if __has_include("panels/开发者.h")
-    if (auto* 面板 = 组件<::开发者>("开发者面板")) 面板->打开面板();
-#else
-    尚未实现("开发者面板");
-#endif
+    打开菜单面板("开发者面板", false);
 }
 
 void 游戏场景::一键加群() {
@@ -370,18 +287,10 @@ void 游戏场景::退出游戏() {
 
 void 游戏场景::显示确认弹窗(std::function<void()> 确定, std::function<void()> 取消, const std::string& 标题,
                             const std::string& 内容) {
-#if __has_include("panels/确认弹窗.h")
-    if (auto* 弹窗 = 组件<::确认弹窗>("确认弹窗")) {
+    if (auto* 弹窗 = 组件<确认面板>("确认弹窗")) {
         禁用滑动检测 = true;
         弹窗->显示(std::move(确定), std::move(取消), 标题, 内容);
     }
-#else
-    (void)确定;
-    (void)取消;
-    (void)标题;
-    (void)内容;
-    尚未实现("确认弹窗");
-#endif
 }
 
 // Network fee.

@@ -10,11 +10,8 @@
 #include "platform/log.h"
 #include "simulation/场景设备.h"
 #include "simulation/游戏场景.h"
+#include "simulation/面板.h"
 
-// The upgrade panel comes with a later build; until it exists a tap on a machine says so.
-#if __has_include("panels/升级设备.h")
-#include "panels/升级设备.h"
-#endif
 
 namespace {
 
@@ -57,13 +54,8 @@ void 游戏场景::初始化主机设备() {
 }
 
 void 游戏场景::打开升级设备面板(场景设备* 场景设备) {
-#if __has_include("panels/升级设备.h")
-    if (auto* 面板 = 组件<::升级设备>("升级解锁设备面板")) {
+    if (auto* 面板 = 组件<设备面板>("升级解锁设备面板")) {
         禁用滑动检测 = true;
         面板->打开面板(场景设备);
     }
-#else
-    (void)场景设备;
-    engine::log_info("面板尚未加入游戏，跳过: 升级解锁设备面板");
-#endif
 }

@@ -85,8 +85,8 @@ TEST_F(sim_command, ASecondRunOnTheSameSaveTakesTheOfflinePath) {
 #if __has_include("panels/离线收益.h")
     EXPECT_NE(r.err.find("离线收益"), std::string::npos) << r.err;
 #else
-    EXPECT_NE(r.err.find("不能打开: 离线收益面板"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("不能打开: 新闻面板"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("对象 离线收益面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("对象 新闻面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
 #endif
 }
 

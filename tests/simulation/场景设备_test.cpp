@@ -116,7 +116,7 @@ TEST_F(场景设备测试, ADamagedMachineShowsTheOverlayAndATapRepairsItForAFly
     EXPECT_EQ(场景->损坏机器列表.size(), 1u);
 
     点(机);  // working again: the upgrade panel is asked for instead
-    EXPECT_EQ(日志次数(log_level::info, "面板尚未加入游戏，跳过: 升级解锁设备面板"), 1u);
+    EXPECT_EQ(日志次数(log_level::warning, "未找到名为 升级解锁设备面板 的对象"), 1u);
     EXPECT_FALSE(场景->禁用滑动检测);  // no panel opened, so swipes are not blocked
     过(1);
     EXPECT_EQ(存档->钱, 1100);

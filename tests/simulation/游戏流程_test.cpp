@@ -71,9 +71,9 @@ TEST_F(游戏流程, PressingStartEntersTheArcadeHallAndTakesTheNewSavePath) {
 #if __has_include("panels/新闻面板.h")
     EXPECT_TRUE(显示中("新闻面板"));
 #else
-    EXPECT_TRUE(日志.contains(log_level::info, "不能打开: 新闻面板"));
+    EXPECT_TRUE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
 #endif
-    EXPECT_FALSE(日志.contains(log_level::info, "不能打开: 离线收益面板"));
+    EXPECT_FALSE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
     EXPECT_EQ(日志.count(log_level::error), 0u);
 }
 
@@ -237,9 +237,9 @@ TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
 #if __has_include("panels/离线收益.h")
     EXPECT_TRUE(显示中("离线收益面板"));
 #else
-    EXPECT_TRUE(日志.contains(log_level::info, "不能打开: 离线收益面板"));
+    EXPECT_TRUE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
 #endif
-    EXPECT_FALSE(日志.contains(log_level::info, "不能打开: 新闻面板"));
+    EXPECT_FALSE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
 }
 
 TEST_F(游戏流程, ReturningHomeClearsTheArcadeAndStopsTime) {
