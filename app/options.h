@@ -22,6 +22,7 @@ struct sim_options {
     double seconds = 0;                    // game time to run
     bool autoplay = false;                 // let the bot play
     std::optional<double> offline_hours;   // --fast-forward-offline
+    bool quiet = false;                    // no progress bar
 };
 
 struct shot_options {
@@ -29,6 +30,13 @@ struct shot_options {
     double seconds = 0;             // play this long before the frame
     int room = 1;                   // 1 arcade hall, 2 VR hall, 3 console hall
     std::optional<std::string> open_panel;
+    bool home = false;              // stay on the home screen
+    bool autoplay = false;          // let the bot play before the frame
+    bool quiet = false;             // no progress bar
 };
+
+// The longest runs that make sense: ten game-years of balance for sim, a game-day for a picture.
+inline constexpr double longest_sim_seconds = 10 * 365 * 86400.0;
+inline constexpr double longest_shot_seconds = 86400;
 
 }  // namespace arcade

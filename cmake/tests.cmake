@@ -1,6 +1,9 @@
 # One GoogleTest binary per source folder (tests/<folder>/*.cpp), one benchmark binary per bench/*.cpp.
 enable_testing()
 include(GoogleTest)
+# What the test run needs (the test binaries and the game they start) and the benchmarks, by name.
+add_custom_target(arcade_tests)
+add_custom_target(arcade_benchmarks)
 
 file(GLOB test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir IN LISTS test_dirs)
@@ -24,8 +27,10 @@ foreach(dir IN LISTS test_dirs)
     target_link_libraries(test_${layer} PRIVATE arcade_platform_sdl)
   endif()
   target_compile_definitions(test_${layer} PRIVATE
-    ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ARCADE_MAKE_WORKBOOK="${make_workbook_file}")
   add_dependencies(test_${layer} arcade)
+  add_dependencies(arcade_tests test_${layer})
   gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ARCADE_ASSETS=${PROJECT_BINARY_DIR}/assets")
 endforeach()
@@ -37,4 +42,5 @@ foreach(src IN LISTS bench_sources)
   target_link_libraries(${name} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(arcade_benchmarks ${name})
 endforeach()

@@ -72,23 +72,24 @@ void 存档管理::创建目录(const fs::path& 路径) {
 }
 
 bool 存档管理::保存记录(const std::shared_ptr<基础存档数据>& 记录, const 编码器& 编码) {
+    std::string 错误;
     if (!记录) {
-        engine::log_error("[存档管理] 保存游戏存档失败: 存档数据为空");
-        return false;
+        错误 = "存档数据为空";
+    } else {
+        记录->最后保存时间 = 方法::当前时间();
+        错误 = 存档ID问题(记录->存档ID);
     }
-    记录->最后保存时间 = 方法::当前时间();
-    if (const std::string 问题 = 存档ID问题(记录->存档ID); !问题.empty()) {
-        engine::log_error("[存档管理] 保存游戏存档失败: " + 问题);
-        return false;
-    }
-    const 存档格式::写入结果 写入 = 编码(*记录);
-    std::string 错误 = 写入.错误;
     if (错误.empty()) {
-        const std::string_view 字节(reinterpret_cast<const char*>(写入.字节.data()), 写入.字节.size());
-        engine::write_file_atomically(存档文件(记录->存档ID), 字节, 错误);
+        const 存档格式::写入结果 写入 = 编码(*记录);
+        错误 = 写入.错误;
+        if (错误.empty()) {
+            const std::string_view 字节(reinterpret_cast<const char*>(写入.字节.data()), 写入.字节.size());
+            engine::write_file_atomically(存档文件(记录->存档ID), 字节, 错误);
+        }
     }
     if (!错误.empty()) {
         engine::log_error("[存档管理] 保存游戏存档失败: " + 错误);
+        ++写入失败次数_;
         return false;
     }
     存档缓存.insert_or_assign(记录->存档ID, 记录);

@@ -47,6 +47,9 @@ public:
     template <存档格式::可存档 T>
     engine::routine 创建新存档(std::string 存档名称, std::function<void(std::shared_ptr<T>)> 回调方法 = {});
 
+    // Saves that could not be written since the start: a headless run reports them in its exit status.
+    int 写入失败次数() const { return 写入失败次数_; }
+
     // Why the ID cannot name a file inside the save folder (empty, path separators, "..", control
     // characters, too long), or nothing when it can.
     static std::string 存档ID问题(std::string_view 存档ID);
@@ -65,6 +68,8 @@ private:
     std::shared_ptr<基础存档数据> 读取文件(const std::string& 存档ID, const 解码器& 解码);
     void 移到一旁(const std::filesystem::path& 文件);
     std::shared_ptr<基础存档数据> 登记新存档(std::shared_ptr<基础存档数据> 记录);
+
+    int 写入失败次数_ = 0;
 };
 
 template <存档格式::可存档 T>
