@@ -31,7 +31,8 @@ foreach(dir IN LISTS test_dirs)
     ARCADE_MAKE_WORKBOOK="${make_workbook_file}")
   add_dependencies(test_${layer} arcade)
   add_dependencies(arcade_tests test_${layer})
-  gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+  # Tests are named by their cases alone (see support/case_name.h), not by a dump of each case.
+  gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ARCADE_ASSETS=${PROJECT_BINARY_DIR}/assets")
 endforeach()
 

@@ -6,6 +6,7 @@
 
 #include "simulation/游戏场景.h"
 #include "support/arcade_process.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{{"shot", "a.png", "--home", "--room", "2"}, "--home"},
                     bad_case{{"shot", "a.png", "--home", "--autoplay"}, "--home"},
                     bad_case{{"save", "dump"}, "FILE"}, bad_case{{"workbook", "check"}, "FILE"},
-                    bad_case{{"play", "--seconds", "5"}, "--seconds"}));
+                    bad_case{{"play", "--seconds", "5"}, "--seconds"}),
+    [](const auto& info) { return case_name(info.param.args); });
 
 }  // namespace
