@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/log.h"
+
 namespace arcade {
 namespace {
 
@@ -46,7 +48,7 @@ progress_bar::progress_bar(std::string command, double total_seconds, bool shown
       next_draw_(start_ + quiet_start) {}
 
 progress_bar::~progress_bar() {
-    if (drawn_) std::fputs("\r\033[K", stderr);
+    if (drawn_) engine::show_status_line("");
 }
 
 void progress_bar::update(double done_seconds) {
@@ -55,8 +57,7 @@ void progress_bar::update(double done_seconds) {
     if (now < next_draw_) return;
     next_draw_ = now + redraw_every;
     const double wall = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stderr, "\r%s\033[K", line(command_, done_seconds, total_, wall).c_str());
-    std::fflush(stderr);
+    engine::show_status_line(line(command_, done_seconds, total_, wall));
     drawn_ = true;
 }
 
