@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <unordered_set>
 
 #include "platform/nrbf_wire.h"
 
@@ -178,13 +180,35 @@ graph::graph(graph&&) noexcept = default;
 graph& graph::operator=(graph&&) noexcept = default;
 graph::~graph() = default;
 
+namespace {
+// Any strict order serves; a stream may name many distinct types, so they are found by content
+// in log time rather than by a scan.
+bool type_less(const type& a, const type& b) {
+    if (a.kind() != b.kind()) return a.kind() < b.kind();
+    if (a.kind() == type_kind::primitive) return a.primitive() < b.primitive();
+    if (a.kind() == type_kind::user_class || a.kind() == type_kind::user_enum) return a.name() < b.name();
+    if (a.kind() == type_kind::string || a.kind() == type_kind::object) return false;
+    if (type_less(a.element(), b.element())) return true;
+    if (type_less(b.element(), a.element())) return false;
+    return a.kind() == type_kind::dictionary && type_less(a.mapped(), b.mapped());
+}
+struct content_less {
+    bool operator()(const type* a, const type* b) const { return type_less(*a, *b); }
+};
+}  // namespace
+
+struct graph::type_index {
+    std::unordered_set<const type*> ours;
+    std::set<const type*, content_less> by_content;
+};
+
 const type& graph::intern(const type& t) {
-    for (const type* known : type_list_)
-        if (known == &t) return t;  // already ours: the common case, and cheap
-    for (const type* known : type_list_)
-        if (*known == t) return *known;
+    if (!type_index_) type_index_ = std::make_unique<type_index>();
+    if (type_index_->ours.contains(&t)) return t;  // already ours: the common case, and cheap
+    if (const auto known = type_index_->by_content.find(&t); known != type_index_->by_content.end()) return **known;
     const type& added = types_.emplace_back(t);
-    type_list_.push_back(&added);
+    type_index_->ours.insert(&added);
+    type_index_->by_content.insert(&added);
     return added;
 }
 

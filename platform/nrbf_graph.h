@@ -272,8 +272,9 @@ private:
     template <class T>
     std::pair<node_id, T&> add();
 
+    struct type_index;  // the interned types by address and by content
     std::deque<type> types_;
-    std::vector<const type*> type_list_;  // the same, for a quick scan by address
+    std::unique_ptr<type_index> type_index_;
     std::deque<class_layout> layouts_;
     std::deque<node> nodes_;  // a deque: nodes stay put while more are added
     std::vector<std::unique_ptr<char[]>> text_blocks_;
