@@ -210,6 +210,7 @@ public:
             object_record(r, 0);
         }
         const auto root = root_id == 0 ? std::nullopt : ids_.find(root_id);
+        if (const auto twice = ids_.twice()) fail_plain("object id " + std::to_string(*twice) + " is defined twice");
         if (!root) fail_plain("the root object " + std::to_string(root_id) + " is not in the stream");
         if (*root & string_bit) fail_plain("the root is a string, not an object");
         const node_id result = node_of(*root, "the root");
@@ -297,7 +298,8 @@ private:
 
     void add_id(std::int32_t id, std::uint32_t entry) {
         if (id == 0) fail("object id 0");
-        if (!ids_.insert(id, entry)) fail("object id " + std::to_string(id) + " is defined twice");
+        ids_.insert_soon(id, entry);
+        if (const auto twice = ids_.twice()) fail("object id " + std::to_string(*twice) + " is defined twice");
     }
 
     std::uint32_t add_object(const raw_object& o) {
@@ -475,6 +477,7 @@ private:
         if (r == record::class_with_id) {
             const std::int32_t meta = i32();
             const auto found = ids_.find(meta);
+            if (const auto twice = ids_.twice()) fail("object id " + std::to_string(*twice) + " is defined twice");
             if (!found || (*found & string_bit) || !objects_[*found].described)
                 fail("ClassWithId refers to class record " + std::to_string(meta) + ", which is not defined");
             o.layout = objects_[*found].layout;
@@ -798,12 +801,28 @@ private:
         const std::size_t mark = stack_.size();
         std::size_t filled = 0;
         while (filled < length) {
+            if (element->kind != binary_type::primitive && left() > 0 &&
+                *p_ == static_cast<std::uint8_t>(record::object_null)) {
+                filled += single_nulls(length - filled, mark);
+                continue;
+            }
             const std::size_t n = push_slot(*element, depth, true, mark);
             if (n > length - filled) fail("a run of nulls runs past the end of its array");
             filled += n;
         }
         finish(index, mark);
         return index;
+    }
+
+    // Nulls written one byte each, taken together: they join the run on top of the stack.
+    std::size_t single_nulls(std::size_t most, std::size_t mark) {
+        const std::uint32_t at = here();
+        std::size_t n = 0;
+        while (n < most && n < left() && p_[n] == static_cast<std::uint8_t>(record::object_null)) ++n;
+        push_rereadable(mark, at);
+        stack_.back().slots += static_cast<std::uint32_t>(n - 1);
+        p_ += n;
+        return n;
     }
 
     // ---- reading slots back ----
@@ -906,7 +925,7 @@ private:
     }
 
     // A reference turned into the object or string it names.
-    raw_value resolved(const raw_value& v) const {
+    raw_value resolved(const raw_value& v) {
         if (v.what != raw_value::tag::reference) return v;
         const auto id = static_cast<std::int32_t>(v.n);
         const auto found = id == 0 ? std::nullopt : ids_.find(id);
