@@ -2,6 +2,7 @@
 // MS-NRBF stream whose root is an empty 游戏存档数据, followed by filler an attacker would choose to
 // make a reader slow or fat. Shared by the hostile-save tests and bench_hostile_saves.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -91,17 +92,22 @@ inline std::vector<std::uint8_t> wide_classes(std::size_t bytes) {
     return std::move(s).done();
 }
 
-// Arrays of 2^20 booleans, the longest one array may be.
+// The longest an array may be (2^20), or an eighth of a smaller stream.
+inline std::int32_t array_length(std::size_t bytes) {
+    return static_cast<std::int32_t>(std::min<std::size_t>(std::size_t{1} << 20, bytes / 8));
+}
+
+// Arrays of booleans.
 inline std::vector<std::uint8_t> primitive_arrays(std::size_t bytes) {
-    constexpr std::int32_t length = 1 << 20;
+    const std::int32_t length = array_length(bytes);
     stream s = stream::with_empty_root();
     for (std::int32_t id = 3; s.size() + length + 16 < bytes; ++id) s.u8(15).i32(id).i32(length).u8(1).fill(length, 1);
     return std::move(s).done();
 }
 
-// Object arrays of 2^20 elements, each written as a null of its own (one byte).
+// Object arrays, each element written as a null of its own (one byte).
 inline std::vector<std::uint8_t> null_slots(std::size_t bytes) {
-    constexpr std::int32_t length = 1 << 20;
+    const std::int32_t length = array_length(bytes);
     stream s = stream::with_empty_root();
     for (std::int32_t id = 3; s.size() + length + 16 < bytes; ++id) s.u8(16).i32(id).i32(length).fill(length, 10);
     return std::move(s).done();
