@@ -1,6 +1,7 @@
 // Crafted saves just under the 64 MiB a save may be, read as the game reads its save (the goal: each
-// under 1 s and under 8x its size in memory): ids that collide under a fixed hash, thousands of
-// classes of 1,024 members, arrays of a million booleans, arrays of a million one-byte nulls.
+// under 1 s and under 8x its size in memory): ids that collide under a fixed hash, objects of nine
+// bytes each, thousands of classes of 1,024 members, arrays of a million booleans, arrays of a
+// million one-byte nulls.
 // Time is Google Benchmark's; peak_x is the growth of peak resident memory while reading, as a
 // multiple of the stream's size, measured in a child process so the cases do not see each other.
 #include <benchmark/benchmark.h>
@@ -69,11 +70,13 @@ void hostile(benchmark::State& state, maker make) {
 }
 
 void BM_CollidingIds(benchmark::State& state) { hostile(state, hostile_saves::colliding_ids); }
+void BM_TinyObjects(benchmark::State& state) { hostile(state, hostile_saves::tiny_objects); }
 void BM_WideClasses(benchmark::State& state) { hostile(state, hostile_saves::wide_classes); }
 void BM_BooleanArrays(benchmark::State& state) { hostile(state, hostile_saves::primitive_arrays); }
 void BM_NullSlots(benchmark::State& state) { hostile(state, hostile_saves::null_slots); }
 
 BENCHMARK(BM_CollidingIds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TinyObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WideClasses)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BooleanArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NullSlots)->Unit(benchmark::kMillisecond)->Iterations(3);

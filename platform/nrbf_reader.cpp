@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -163,7 +162,6 @@ struct raw_object {
     enum class kind : std::uint8_t { instance, array };
     kind what = kind::instance;
     bool packed = false;       // an array of primitives: `first` is where its values start in the stream
-    bool described = false;    // an instance whose record described its class (ClassWithId may use it)
     std::int32_t id = 0;
     std::uint32_t length = 0;  // array
     std::uint32_t first = 0, count = 0;
@@ -476,17 +474,17 @@ private:
         o.id = i32();
         if (r == record::class_with_id) {
             const std::int32_t meta = i32();
-            const auto found = ids_.find(meta);
-            if (const auto twice = ids_.twice()) fail("object id " + std::to_string(*twice) + " is defined twice");
-            if (!found || (*found & string_bit) || !objects_[*found].described)
+            const auto found = described_.find(meta);
+            if (!found)
                 fail("ClassWithId refers to class record " + std::to_string(meta) + ", which is not defined");
             o.layout = objects_[*found].layout;
         } else {
             o.layout = class_record(r == record::system_class_with_members_and_types, depth > 0);
-            o.described = true;
         }
         const raw_layout& l = *o.layout;
         const std::uint32_t index = add_object(o);
+        if (r != record::class_with_id && !described_.insert(o.id, index))
+            fail("object id " + std::to_string(o.id) + " is defined twice");
         const std::size_t mark = stack_.size();
         for (const raw_member& member : l.members) push_slot(*member.d, depth, false, mark);
         finish(index, mark);
@@ -1173,6 +1171,7 @@ private:
 
     id_table libraries_;
     id_table ids_;  // object id -> raw object, or string_bit | where the string's text starts
+    id_table described_;  // id of a record that described its class -> its raw object, for ClassWithId
     std::deque<raw_layout> layouts_;
     std::vector<raw_object> objects_;
     std::vector<stored_slot> values_;

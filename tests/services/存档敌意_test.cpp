@@ -28,6 +28,7 @@ TEST_P(敌意存档, ReadsAsAnEmptySave) {
 
 INSTANTIATE_TEST_SUITE_P(种类, 敌意存档,
                          ::testing::Values(敌意例{"CollidingIds", hostile_saves::colliding_ids},
+                                           敌意例{"TinyObjects", hostile_saves::tiny_objects},
                                            敌意例{"WideClasses", hostile_saves::wide_classes},
                                            敌意例{"BooleanArrays", hostile_saves::primitive_arrays},
                                            敌意例{"NullSlots", hostile_saves::null_slots}),

@@ -74,6 +74,14 @@ inline std::vector<std::uint8_t> colliding_ids(std::size_t bytes) {
     return std::move(s).done();
 }
 
+// The smallest objects there are: nine bytes each, a ClassWithId of the root's class (no members).
+inline std::vector<std::uint8_t> tiny_objects(std::size_t bytes) {
+    constexpr std::size_t per_record = 9;
+    stream s = stream::with_empty_root();
+    for (std::int32_t id = 3; s.size() + per_record < bytes; ++id) s.u8(1).i32(id).i32(1);
+    return std::move(s).done();
+}
+
 // Full class records of 1,024 boolean members each, every one with its own description.
 inline std::vector<std::uint8_t> wide_classes(std::size_t bytes) {
     constexpr int members = 1024;
