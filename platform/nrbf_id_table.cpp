@@ -1,7 +1,11 @@
 // Open addressing with linear probing over a power-of-two table, at most three quarters full.
 #include "platform/nrbf_id_table.h"
 
+#include <sys/mman.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 namespace engine::nrbf {
@@ -43,16 +47,31 @@ constexpr std::size_t smallest = 16;
 
 }  // namespace
 
+id_table::entry* id_table::zeroed(std::size_t count) {
+    auto* p = static_cast<entry*>(std::calloc(count, sizeof(entry)));
+    if (!p) throw std::bad_alloc();
+    // Ids land anywhere in a big table: large pages spare a page walk per insert.
+    constexpr std::size_t large_page = std::size_t{2} << 20;
+    if (count * sizeof(entry) >= 2 * large_page) {
+        const auto begin = (reinterpret_cast<std::uintptr_t>(p) + large_page - 1) & ~(large_page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(p) + count * sizeof(entry)) & ~(large_page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+    return p;
+}
+
 id_table::id_table(std::size_t expected) {
-    std::size_t capacity = smallest;
+    capacity_ = smallest;
     unsigned bits = 4;
-    while (capacity < expected + expected / 3) {
-        capacity *= 2;
+    while (capacity_ < expected + expected / 3) {
+        capacity_ *= 2;
         ++bits;
     }
-    slots_.resize(capacity);
+    slots_ = zeroed(capacity_);
     shift_ = 64 - bits;
 }
+
+id_table::~id_table() { std::free(slots_); }
 
 std::size_t id_table::slot_of(std::int32_t id) const {
     const auto& w = process_key().words;
@@ -67,8 +86,8 @@ bool id_table::insert(std::int32_t id, std::uint32_t value) {
 }
 
 bool id_table::place(entry e) {
-    if (4 * (used_ + 1) > 3 * slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
+    if (4 * (used_ + 1) > 3 * capacity_) grow();
+    const std::size_t mask = capacity_ - 1;
     for (std::size_t at = slot_of(e.id);; at = (at + 1) & mask) {
         entry& here = slots_[at];
         if (here.value_plus_one == 0) {
@@ -103,7 +122,7 @@ void id_table::settle() {
 
 std::optional<std::uint32_t> id_table::find(std::int32_t id) {
     settle();
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = capacity_ - 1;
     for (std::size_t at = slot_of(id);; at = (at + 1) & mask) {
         const entry& e = slots_[at];
         if (e.value_plus_one == 0) return std::nullopt;
@@ -112,16 +131,20 @@ std::optional<std::uint32_t> id_table::find(std::int32_t id) {
 }
 
 void id_table::grow() {
-    std::vector<entry> old(slots_.size() * 2);
-    old.swap(slots_);
+    entry* const old = slots_;
+    const std::size_t old_capacity = capacity_;
+    slots_ = zeroed(2 * old_capacity);
+    capacity_ = 2 * old_capacity;
     --shift_;
-    const std::size_t mask = slots_.size() - 1;
-    for (const entry& e : old) {
+    const std::size_t mask = capacity_ - 1;
+    for (std::size_t i = 0; i < old_capacity; ++i) {
+        const entry& e = old[i];
         if (e.value_plus_one == 0) continue;
         std::size_t at = slot_of(e.id);
         while (slots_[at].value_plus_one != 0) at = (at + 1) & mask;
         slots_[at] = e;
     }
+    std::free(old);
 }
 
 }  // namespace engine::nrbf

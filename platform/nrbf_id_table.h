@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace engine::nrbf {
 
 class id_table {
 public:
     explicit id_table(std::size_t expected = 0);
+    ~id_table();
+    id_table(const id_table&) = delete;
+    id_table& operator=(const id_table&) = delete;
 
     // False when the id is already there (the table keeps the first value).
     bool insert(std::int32_t id, std::uint32_t value);
@@ -35,7 +37,11 @@ private:
     void settle();
     void grow();
 
-    std::vector<entry> slots_;
+    // Zeroed memory straight from the system: a large table costs only the pages it touches.
+    static entry* zeroed(std::size_t count);
+
+    entry* slots_ = nullptr;
+    std::size_t capacity_ = 0;
     unsigned shift_ = 0;
     std::size_t used_ = 0;
     entry queue_[ahead];

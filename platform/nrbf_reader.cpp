@@ -175,6 +175,10 @@ struct raw_object {
 // In the id table, a string stands for itself: where its text starts, with this bit set.
 constexpr std::uint32_t string_bit = 0x8000'0000u;
 
+// A large stream starts with room for an id every 24 bytes, so a dense one grows its table rarely and
+// a sparse one does not pay for a table it cannot fill. Small streams start small.
+std::size_t expected_ids(std::size_t bytes) { return bytes > (std::size_t{1} << 20) ? bytes / 24 : bytes / 64; }
+
 class stream_reader {
 public:
     stream_reader(std::span<const std::uint8_t> bytes, const read_options& options, graph& g)
@@ -183,7 +187,7 @@ public:
           end_(bytes.data() + bytes.size()),
           limits_(options.limits),
           g_(g),
-          ids_(bytes.size() / 64) {
+          ids_(expected_ids(bytes.size())) {
         if (bytes.size() >= string_bit) fail_plain("a stream of 2 GiB or more is over the limit");
         for (const std::string& c : options.classes) classes_.insert(c);
         for (const std::string& e : options.enums) enums_.insert(e);
