@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/callout.h"
 #include "platform/object_template.h"
 #include "platform/widgets.h"
 
@@ -57,6 +58,8 @@ std::map<std::string, component_factory>& registry() {
             c->sort_order = p.value("sort_order", 0);
             return c;
         };
+        m["Callout"] = [](const json&) { return std::make_unique<callout>(); };
+        m["CalloutLayer"] = [](const json&) { return std::make_unique<callout_layer>(); };
         m["Button"] = [](const json& p) {
             auto c = std::make_unique<button>();
             c->interactable = p.value("interactable", true);

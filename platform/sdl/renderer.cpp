@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/callout.h"
 #include "platform/log.h"
 #include "platform/object_template.h"
 
@@ -20,6 +21,9 @@ namespace {
 constexpr std::uint64_t text_keep_frames = 120;
 constexpr int corner_segments = 6;
 constexpr int radial_segments = 96;
+// Callouts keep this far from the canvas's sides and from each other, in reference pixels.
+constexpr float callout_margin = 8;
+constexpr float callout_gap = 6;
 
 SDL_Color to_sdl(colour c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -27,13 +31,15 @@ SDL_Color to_sdl(colour c) {
 }
 
 // A local rectangle of a widget, placed on the reference canvas.
+// A callout's picture is drawn moved by `nudge` reference pixels.
 struct placement {
     matrix4 local_to_world;
     const canvas_mapping& mapping;
+    vec2 nudge;
     SDL_FPoint screen(vec2 local) const {
         const vec3 w = local_to_world.transform_point({local.x, local.y, 0});
         const vec2 r = mapping.to_reference({w.x, w.y});
-        return {r.x, r.y};
+        return {r.x + nudge.x, r.y + nudge.y};
     }
 };
 
@@ -111,15 +117,54 @@ void fit_aspect(vec2& lo, vec2& hi, vec2 natural) {
     hi = centre + fitted * 0.5f;
 }
 
-void visit_tree(scene_object& object, const std::function<void(scene_object&)>& visit) {
-    if (!object.active_in_hierarchy()) return;
-    visit(object);
-    for (scene_object* child : object.children()) visit_tree(*child, visit);
-}
-
 int sort_order(const scene_object& root) {
     const canvas* c = root.get_component<canvas>();
     return c ? c->sort_order : 0;
+}
+
+// Depth first; inside a callout layer the callouts wait until the rest of the layer is visited.
+struct draw_walk {
+    const std::function<void(scene_object&)>& visit;
+    // Called with a layer's callouts, in visiting order, before they are visited.
+    const std::function<void(const std::vector<scene_object*>&)>& callouts_ahead;
+
+    void tree(scene_object& object, std::vector<scene_object*>* waiting) {
+        if (!object.active_in_hierarchy()) return;
+        if (waiting && object.get_component<callout>()) {
+            waiting->push_back(&object);
+            return;
+        }
+        visit(object);
+        if (!object.get_component<callout_layer>()) {
+            for (scene_object* child : object.children()) tree(*child, waiting);
+            return;
+        }
+        std::vector<scene_object*> mine;
+        for (scene_object* child : object.children()) tree(*child, &mine);
+        if (mine.empty()) return;
+        callouts_ahead(mine);
+        for (scene_object* c : mine) tree(*c, nullptr);
+    }
+};
+
+void walk_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit,
+                        const std::function<void(const std::vector<scene_object*>&)>& callouts_ahead) {
+    std::vector<scene_object*> roots = w.roots();
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
+    draw_walk walk{visit, callouts_ahead};
+    for (scene_object* root : roots) walk.tree(*root, nullptr);
+}
+
+callout_box box_on_canvas(const rect_transform& rect, const canvas_mapping& mapping) {
+    const placement at{rect.local_to_world(), mapping, {}};
+    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    callout_box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (vec2 corner : {lo, vec2{hi.x, lo.y}, hi, vec2{lo.x, hi.y}}) {
+        const SDL_FPoint p = at.screen(corner);
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    }
+    return b;
 }
 
 }  // namespace
@@ -143,10 +188,7 @@ vec2 canvas_mapping::to_world(vec2 p) const {
 }
 
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit) {
-    std::vector<scene_object*> roots = w.roots();
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
-    for (scene_object* root : roots) visit_tree(*root, visit);
+    walk_in_draw_order(w, visit, [](const std::vector<scene_object*>&) {});
 }
 
 scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), font_([] {
@@ -163,7 +205,9 @@ void scene_renderer::draw(const world& w) {
     mapping_ = canvas_mapping::of(w);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    visit_in_draw_order(w, [this](scene_object& object) { draw_object(object); });
+    nudges_.clear();
+    walk_in_draw_order(w, [this](scene_object& object) { draw_object(object); },
+                       [this](const std::vector<scene_object*>& callouts) { place(callouts); });
     forget_unused_texts();
 }
 
@@ -177,9 +221,30 @@ void scene_renderer::draw_message(const std::string& text) {
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
 }
 
+void scene_renderer::place(const std::vector<scene_object*>& callouts) {
+    std::vector<callout_box> boxes;
+    std::vector<scene_object*> placed;
+    for (scene_object* c : callouts)
+        if (const rect_transform* rect = c->rect()) {
+            boxes.push_back(box_on_canvas(*rect, mapping_));
+            placed.push_back(c);
+        }
+    const std::vector<vec2> offsets = place_callouts(boxes, reference_width, callout_margin, callout_gap);
+    for (std::size_t i = 0; i < placed.size(); ++i) nudges_[placed[i]] = offsets[i];
+}
+
+// The nudge of the callout the object belongs to, if any.
+vec2 scene_renderer::nudge_of(scene_object& object) const {
+    if (nudges_.empty()) return {};
+    for (scene_object* o = &object; o; o = o->parent())
+        if (auto found = nudges_.find(o); found != nudges_.end()) return found->second;
+    return {};
+}
+
 void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
+    nudge_ = nudge_of(object);
     for (const image* picture : object.get_components<image>())
         if (picture->active_and_enabled()) draw_image(*picture, *rect);
     for (const text_label* label : object.get_components<text_label>())
@@ -198,7 +263,7 @@ std::shared_ptr<const sprite> scene_renderer::shown_sprite(const image& picture)
 void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {
     const SDL_Color tint = to_sdl(picture.tint);
     if (tint.a == 0) return;
-    const placement at{rect.local_to_world(), mapping_};
+    const placement at{rect.local_to_world(), mapping_, nudge_};
     vec2 lo = rect.rect_min(), hi = lo + rect.size();
     const std::shared_ptr<const sprite> shown = shown_sprite(picture);
     SDL_Texture* texture = shown ? sprite_texture(*shown) : nullptr;
@@ -248,7 +313,7 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
     const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
     SDL_SetTextureColorMod(t->texture.get(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
-    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_}, {x, y},
+    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
 }
 

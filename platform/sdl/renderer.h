@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/sdl/cjk_font.h"
@@ -31,7 +32,8 @@ struct canvas_mapping {
     vec2 to_world(vec2 reference_point) const;
 };
 
-// Every active object in drawing order: roots by canvas sort order, then depth first.
+// Every active object in drawing order: roots by canvas sort order, then depth first, the callouts
+// of a callout layer after the rest of that layer.
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit);
 
 class scene_renderer {
@@ -56,6 +58,9 @@ private:
         std::uint64_t last_frame = 0;
     };
 
+    // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
+    void place(const std::vector<scene_object*>& callouts);
+    vec2 nudge_of(scene_object& object) const;
     void draw_object(scene_object& object);
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
@@ -70,6 +75,8 @@ private:
     std::map<std::string, texture_ptr> sprites_;   // by sprite path; null when it failed to load
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
+    std::map<const scene_object*, vec2> nudges_;  // this frame's, by callout
+    vec2 nudge_;                                   // of the object being drawn
 };
 
 }  // namespace engine::sdl

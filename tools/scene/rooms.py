@@ -344,7 +344,12 @@ def home_background():
               rect(230, 760, 620, 110, None, 18, "4CC9F0", 4, opacity=0.8)]
     for i, x in enumerate(range(260, 830, 50)):
         parts.append(circle(x, 905, 9, NEON[i % len(NEON)]))
-    parts += [star(300, 815, 30, "FFD166"), star(780, 815, 30, "FFD166")]
+    parts += [star(300, 815, 30, "FFD166"), star(780, 815, 30, "FFD166"),
+              # A neon gamepad in the middle of the sign.
+              path("M420 790 Q420 770 445 770 L635 770 Q660 770 660 790 L676 846 Q682 870 658 870 Q640 870 626 850 "
+                   "L454 850 Q440 870 422 870 Q398 870 404 846 Z", None, "FF4D9D", 8),
+              line([(470, 810), (510, 810)], "4CC9F0", 8), line([(490, 790), (490, 830)], "4CC9F0", 8),
+              circle(590, 800, 9, "FFD166"), circle(615, 822, 9, "06D6A0"), circle(565, 822, 9, "4CC9F0")]
     parts += _awning(170, 930, 740, ["FF4D9D", "FFFFFF"])
     parts += _window(190, 1050, 240, 250, "FFD166") + _window(650, 1050, 240, 250, "FFD166")
     parts += [rect(450, 1030, 180, 290, "FFD166", 12), rect(462, 1044, 76, 276, "8FD3FF", 6),

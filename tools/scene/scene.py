@@ -138,7 +138,9 @@ def room(name, children):
 
 
 def hall():
-    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [], [vr_room(), arcade_room(), console_room()])
+    # The customers' bubbles are drawn over every character of the halls.
+    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [component("CalloutLayer")],
+                [vr_room(), arcade_room(), console_room()])
 
 
 def counter(name, icon, text_name, pos):
@@ -180,7 +182,7 @@ def hud():
             node("招募顾客进度", (0, 0), (170, 170), [image("贴图/界面/进度环", hit=False, fill="radial", fill_amount=0)]),
             label("招募顾客文字", "招募", (0, -92), (160, 44), 30, "FFFFFF", bold=True, outline=True)]),
     ]
-    return stretch("界面", children=top + sides + bottom)
+    return stretch("界面", [component("CalloutLayer")], children=top + sides + bottom)
 
 
 def lock_cover():

@@ -1,0 +1,89 @@
+// The scene renderer: callouts of a callout layer come after the rest of the layer, and their
+// pictures stay inside the canvas's width.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/callout.h"
+#include "platform/sdl/renderer.h"
+#include "platform/widgets.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+class renderer : public world_test {
+protected:
+    engine::scene_object* canvas_root = nullptr;
+
+    void SetUp() override {
+        world_test::SetUp();
+        canvas_root = w.create_object("canvas", nullptr, true);
+        canvas_root->rect()->size_delta = {1080, 1920};
+        canvas_root->add_component<engine::canvas>();
+    }
+
+    engine::scene_object* box(const std::string& name, engine::scene_object* parent, engine::vec2 at, engine::vec2 size,
+                              engine::colour tint = {1, 0, 0, 1}) {
+        auto* o = w.create_object(name, parent, true);
+        o->rect()->anchored_position = at;
+        o->rect()->size_delta = size;
+        o->add_component<engine::image>()->tint = tint;
+        return o;
+    }
+
+    std::vector<std::string> order() {
+        std::vector<std::string> names;
+        engine::sdl::visit_in_draw_order(w, [&](engine::scene_object& o) { names.push_back(o.name()); });
+        return names;
+    }
+};
+
+struct surface_closer {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct renderer_closer {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+}  // namespace
+
+TEST_F(renderer, CalloutsOfALayerComeAfterEveryCharacterOfIt) {
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    auto* first = box("first", hall, {0, 0}, {100, 100});
+    box("bubble", first, {0, 100}, {100, 50})->add_component<engine::callout>();
+    box("second", hall, {20, 0}, {100, 100});
+    box("hud", canvas_root, {0, 900}, {1080, 100});
+    // Outside any layer a callout keeps its place.
+    box("notice", canvas_root, {0, 0}, {300, 100})->add_component<engine::callout>();
+    EXPECT_EQ(order(), (std::vector<std::string>{"canvas", "hall", "first", "second", "bubble", "hud", "notice"}));
+}
+
+TEST_F(renderer, ABubblePastTheCanvasSideIsDrawnInside) {
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    // Centred 500 right of the middle and 230 wide: 115 past the right side.
+    box("bubble", hall, {500, 0}, {230, 120})->add_component<engine::callout>();
+    std::unique_ptr<SDL_Surface, surface_closer> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(surface, nullptr);
+    {
+        std::unique_ptr<SDL_Renderer, renderer_closer> r(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_NE(r, nullptr);
+        engine::sdl::scene_renderer scene(r.get());
+        scene.draw(w);
+    }
+    auto red_at = [&](int x, int y) {
+        Uint8 red = 0, green = 0, blue = 0;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &red, &green, &blue);
+        return red > 200 && green < 50;
+    };
+    EXPECT_TRUE(red_at(1066, 960)) << "the bubble ends 8 pixels inside the right side";
+    EXPECT_FALSE(red_at(1076, 960));
+    EXPECT_TRUE(red_at(1080 - 8 - 228, 960));
+    EXPECT_FALSE(red_at(1080 - 8 - 234, 960));
+}
