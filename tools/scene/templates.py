@@ -15,7 +15,7 @@ def customer(kind_id):
     ], active=False)
     angry = node("生气气泡", (0, 160), (110, 100), [image("贴图/气泡/生气", hit=False), component("Callout")],
                  active=False)
-    return node(f"顾客{kind_id}", (0, 0), (120, 180), [audio()], [
+    return node(f"顾客{kind_id}", (0, 0), (120, 180), [audio(), component("排队站位")], [
         node("角色", (0, 0), (120, 180), [image(f"贴图/顾客/{kind_id}/待机_1"), animator(f"动画/顾客/{kind_id}")]),
         wish,
         angry,
