@@ -24,6 +24,9 @@ constexpr int radial_segments = 96;
 // Callouts keep this far from the canvas's sides and from each other, in reference pixels.
 constexpr float callout_margin = 8;
 constexpr float callout_gap = 6;
+// A callout moves this part of the way to its new place each frame, so bubbles that swap places
+// glide instead of jumping; within half a pixel it is there.
+constexpr float callout_ease = 0.25f;
 
 SDL_Color to_sdl(colour c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -209,6 +212,7 @@ void scene_renderer::draw(const world& w) {
     walk_in_draw_order(w, [this](scene_object& object) { draw_object(object); },
                        [this](const std::vector<scene_object*>& callouts) { place(callouts); });
     forget_unused_texts();
+    std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void scene_renderer::draw_message(const std::string& text) {
@@ -230,7 +234,17 @@ void scene_renderer::place(const std::vector<scene_object*>& callouts) {
             placed.push_back(c);
         }
     const std::vector<vec2> offsets = place_callouts(boxes, reference_width, callout_margin, callout_gap);
-    for (std::size_t i = 0; i < placed.size(); ++i) nudges_[placed[i]] = offsets[i];
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const handle id = placed[i]->id();
+        const std::uint64_t key = (std::uint64_t(id.index) << 32) | id.generation;
+        vec2 at = offsets[i];
+        if (auto before = callout_places_.find(key); before != callout_places_.end()) {
+            const vec2 way = offsets[i] - before->second.nudge;
+            if (std::abs(way.x) + std::abs(way.y) > 0.5f) at = before->second.nudge + way * callout_ease;
+        }
+        callout_places_[key] = {at, frame_};
+        nudges_[placed[i]] = at;
+    }
 }
 
 // The nudge of the callout the object belongs to, if any.

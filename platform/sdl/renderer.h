@@ -75,7 +75,12 @@ private:
     std::map<std::string, texture_ptr> sprites_;   // by sprite path; null when it failed to load
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
-    std::map<const scene_object*, vec2> nudges_;  // this frame's, by callout
+    struct callout_place {
+        vec2 nudge;
+        std::uint64_t frame = 0;
+    };
+    std::map<std::uint64_t, callout_place> callout_places_;  // by the callout's handle, eased frame to frame
+    std::map<const scene_object*, vec2> nudges_;             // this frame's, by callout
     vec2 nudge_;                                   // of the object being drawn
 };
 

@@ -62,26 +62,46 @@ TEST_F(renderer, CalloutsOfALayerComeAfterEveryCharacterOfIt) {
     EXPECT_EQ(order(), (std::vector<std::string>{"canvas", "hall", "first", "second", "bubble", "hud", "notice"}));
 }
 
-TEST_F(renderer, ABubblePastTheCanvasSideIsDrawnInside) {
-    auto* hall = w.create_object("hall", canvas_root, true);
-    hall->add_component<engine::callout_layer>();
-    // Centred 500 right of the middle and 230 wide: 115 past the right side.
-    box("bubble", hall, {500, 0}, {230, 120})->add_component<engine::callout>();
-    std::unique_ptr<SDL_Surface, surface_closer> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_NE(surface, nullptr);
-    {
-        std::unique_ptr<SDL_Renderer, renderer_closer> r(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_NE(r, nullptr);
-        engine::sdl::scene_renderer scene(r.get());
-        scene.draw(w);
-    }
-    auto red_at = [&](int x, int y) {
+class drawn : public renderer {
+protected:
+    std::unique_ptr<SDL_Surface, surface_closer> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888)};
+    std::unique_ptr<SDL_Renderer, renderer_closer> sdl{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
+
+    bool red_at(int x, int y) const {
         Uint8 red = 0, green = 0, blue = 0;
         const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
         SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &red, &green, &blue);
         return red > 200 && green < 50;
-    };
+    }
+};
+
+TEST_F(drawn, ABubbleThatMovesGlidesToItsNewPlace) {
+    ASSERT_NE(sdl, nullptr);
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    auto* bubble = box("bubble", hall, {500, 0}, {230, 120});
+    bubble->add_component<engine::callout>();
+    engine::sdl::scene_renderer scene(sdl.get());
+    scene.draw(w);
+    EXPECT_TRUE(red_at(1066, 960)) << "the first frame shows it in its place at once, 83 pixels left";
+    // Moved well inside, it no longer needs those 83 pixels; it gives up a quarter of them a frame.
+    bubble->rect()->anchored_position = {300, 0};
+    scene.draw(w);
+    EXPECT_TRUE(red_at(955 - 65, 960));
+    EXPECT_FALSE(red_at(955 - 60, 960));
+    for (int i = 0; i < 60; ++i) scene.draw(w);
+    EXPECT_TRUE(red_at(953, 960));
+    EXPECT_FALSE(red_at(957, 960));
+}
+
+TEST_F(drawn, ABubblePastTheCanvasSideIsDrawnInside) {
+    ASSERT_NE(sdl, nullptr);
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    // Centred 500 right of the middle and 230 wide: 115 past the right side.
+    box("bubble", hall, {500, 0}, {230, 120})->add_component<engine::callout>();
+    engine::sdl::scene_renderer(sdl.get()).draw(w);
     EXPECT_TRUE(red_at(1066, 960)) << "the bubble ends 8 pixels inside the right side";
     EXPECT_FALSE(red_at(1076, 960));
     EXPECT_TRUE(red_at(1080 - 8 - 228, 960));
