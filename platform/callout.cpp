@@ -4,6 +4,11 @@
 #include <numeric>
 
 namespace engine {
+
+bool callout_box::overlaps(const callout_box& other, float gap) const {
+    return left < other.right + gap && other.left < right + gap && top < other.bottom + gap && other.top < bottom + gap;
+}
+
 namespace {
 
 float into_width(const callout_box& b, float canvas_width, float margin) {
@@ -17,13 +22,20 @@ float into_width(const callout_box& b, float canvas_width, float margin) {
 
 callout_box moved(const callout_box& b, vec2 by) { return {b.left + by.x, b.top + by.y, b.right + by.x, b.bottom + by.y}; }
 
-}  // namespace
-
-bool callout_box::overlaps(const callout_box& other, float gap) const {
-    return left < other.right + gap && other.left < right + gap && top < other.bottom + gap && other.top < bottom + gap;
+// Moves b past every placed box it touches, upwards or downwards; each move clears one box for good.
+callout_box cleared(callout_box b, const std::vector<callout_box>& placed, float gap, bool upwards) {
+    for (std::size_t moves = 0; moves <= placed.size(); ++moves) {
+        auto hit = std::find_if(placed.begin(), placed.end(), [&](const callout_box& p) { return b.overlaps(p, gap); });
+        if (hit == placed.end()) break;
+        b = moved(b, {0, upwards ? hit->top - gap - b.bottom : hit->bottom + gap - b.top});
+    }
+    return b;
 }
 
-std::vector<vec2> place_callouts(const std::vector<callout_box>& boxes, float canvas_width, float margin, float gap) {
+}  // namespace
+
+std::vector<vec2> place_callouts(const std::vector<callout_box>& boxes, float canvas_width, float margin, float gap,
+                                 float ceiling) {
     std::vector<vec2> offsets(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) offsets[i] = {into_width(boxes[i], canvas_width, margin), 0};
     std::vector<std::size_t> order(boxes.size());
@@ -32,15 +44,10 @@ std::vector<vec2> place_callouts(const std::vector<callout_box>& boxes, float ca
                      [&](std::size_t a, std::size_t b) { return boxes[a].bottom > boxes[b].bottom; });
     std::vector<callout_box> placed;
     for (std::size_t i : order) {
-        callout_box b = moved(boxes[i], offsets[i]);
-        // Each move ends above one placed box, so a box is passed at most once.
-        for (std::size_t moves = 0; moves <= placed.size(); ++moves) {
-            auto hit = std::find_if(placed.begin(), placed.end(), [&](const callout_box& p) { return b.overlaps(p, gap); });
-            if (hit == placed.end()) break;
-            const float up = hit->top - gap - b.bottom;
-            b = moved(b, {0, up});
-            offsets[i].y += up;
-        }
+        const callout_box start = moved(boxes[i], offsets[i]);
+        callout_box b = cleared(start, placed, gap, true);
+        if (b.top < ceiling && start.top >= ceiling) b = cleared(start, placed, gap, false);
+        offsets[i].y += b.top - start.top;
         placed.push_back(b);
     }
     return offsets;

@@ -19,6 +19,8 @@ public:
 class callout_layer : public component {
 public:
     static constexpr std::string_view type_name = "CalloutLayer";
+    // Canvas units at the canvas's top that its callouts keep clear of (a header drawn over it).
+    float top_inset = 0;
 };
 
 // A callout's rectangle on the reference canvas, y down.
@@ -29,7 +31,9 @@ struct callout_box {
 
 // How far to move each box: into [margin, canvas_width - margin] when its centre is on the canvas
 // (a callout of a hall that is not shown stays where it is), then, from the lowest on screen up,
-// above every box already placed that it would touch.
-std::vector<vec2> place_callouts(const std::vector<callout_box>& boxes, float canvas_width, float margin, float gap);
+// above every box already placed that it would touch — or below them when above would reach into
+// the top `ceiling` pixels.
+std::vector<vec2> place_callouts(const std::vector<callout_box>& boxes, float canvas_width, float margin, float gap,
+                                 float ceiling = 0);
 
 }  // namespace engine

@@ -59,7 +59,11 @@ std::map<std::string, component_factory>& registry() {
             return c;
         };
         m["Callout"] = [](const json&) { return std::make_unique<callout>(); };
-        m["CalloutLayer"] = [](const json&) { return std::make_unique<callout_layer>(); };
+        m["CalloutLayer"] = [](const json& p) {
+            auto c = std::make_unique<callout_layer>();
+            c->top_inset = p.value("top", 0.0f);
+            return c;
+        };
         m["Button"] = [](const json& p) {
             auto c = std::make_unique<button>();
             c->interactable = p.value("interactable", true);

@@ -129,7 +129,7 @@ int sort_order(const scene_object& root) {
 struct draw_walk {
     const std::function<void(scene_object&)>& visit;
     // Called with a layer's callouts, in visiting order, before they are visited.
-    const std::function<void(const std::vector<scene_object*>&)>& callouts_ahead;
+    const std::function<void(const callout_layer&, const std::vector<scene_object*>&)>& callouts_ahead;
 
     void tree(scene_object& object, std::vector<scene_object*>* waiting) {
         if (!object.active_in_hierarchy()) return;
@@ -145,13 +145,13 @@ struct draw_walk {
         std::vector<scene_object*> mine;
         for (scene_object* child : object.children()) tree(*child, &mine);
         if (mine.empty()) return;
-        callouts_ahead(mine);
+        callouts_ahead(*object.get_component<callout_layer>(), mine);
         for (scene_object* c : mine) tree(*c, nullptr);
     }
 };
 
 void walk_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit,
-                        const std::function<void(const std::vector<scene_object*>&)>& callouts_ahead) {
+                        const std::function<void(const callout_layer&, const std::vector<scene_object*>&)>& callouts_ahead) {
     std::vector<scene_object*> roots = w.roots();
     std::stable_sort(roots.begin(), roots.end(),
                      [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
@@ -191,7 +191,7 @@ vec2 canvas_mapping::to_world(vec2 p) const {
 }
 
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit) {
-    walk_in_draw_order(w, visit, [](const std::vector<scene_object*>&) {});
+    walk_in_draw_order(w, visit, [](const callout_layer&, const std::vector<scene_object*>&) {});
 }
 
 scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), font_([] {
@@ -210,7 +210,9 @@ void scene_renderer::draw(const world& w) {
     SDL_RenderClear(renderer_);
     nudges_.clear();
     walk_in_draw_order(w, [this](scene_object& object) { draw_object(object); },
-                       [this](const std::vector<scene_object*>& callouts) { place(callouts); });
+                       [this](const callout_layer& layer, const std::vector<scene_object*>& callouts) {
+                           place(layer, callouts);
+                       });
     forget_unused_texts();
     std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
@@ -225,7 +227,7 @@ void scene_renderer::draw_message(const std::string& text) {
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
 }
 
-void scene_renderer::place(const std::vector<scene_object*>& callouts) {
+void scene_renderer::place(const callout_layer& layer, const std::vector<scene_object*>& callouts) {
     std::vector<callout_box> boxes;
     std::vector<scene_object*> placed;
     for (scene_object* c : callouts)
@@ -233,7 +235,8 @@ void scene_renderer::place(const std::vector<scene_object*>& callouts) {
             boxes.push_back(box_on_canvas(*rect, mapping_));
             placed.push_back(c);
         }
-    const std::vector<vec2> offsets = place_callouts(boxes, reference_width, callout_margin, callout_gap);
+    const std::vector<vec2> offsets =
+        place_callouts(boxes, reference_width, callout_margin, callout_gap, layer.top_inset * mapping_.scale);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const handle id = placed[i]->id();
         const std::uint64_t key = (std::uint64_t(id.index) << 32) | id.generation;

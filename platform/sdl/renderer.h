@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/callout.h"
 #include "platform/math.h"
 #include "platform/sdl/cjk_font.h"
 #include "platform/sprite.h"
@@ -59,7 +60,7 @@ private:
     };
 
     // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
-    void place(const std::vector<scene_object*>& callouts);
+    void place(const callout_layer& layer, const std::vector<scene_object*>& callouts);
     vec2 nudge_of(scene_object& object) const;
     void draw_object(scene_object& object);
     void draw_image(const image& picture, const rect_transform& rect);

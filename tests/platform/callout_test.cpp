@@ -68,3 +68,14 @@ TEST(callout_layout, ABubbleClampedInsideThenClearsItsNeighbour) {
     EXPECT_FLOAT_EQ(offsets[1].y, (500 - gap - 120) - 480);
     EXPECT_EQ(offsets[0], (vec2{0, 0}));
 }
+
+TEST(callout_layout, ABubbleThatWouldRiseUnderTheHeaderGoesBelowInstead) {
+    const float header = 276;
+    // Two bubbles near the header: the upper one cannot go higher, so it goes below the lower one.
+    const auto offsets = place_callouts({box(300, 300), box(310, 340)}, width, margin, gap, header);
+    EXPECT_FLOAT_EQ(offsets[1].y, 0);
+    EXPECT_FLOAT_EQ(offsets[0].y, (340 + 120 + gap) - 300);
+    // Far from the header the same pair stacks upwards as usual.
+    const auto lower = place_callouts({box(300, 900), box(310, 940)}, width, margin, gap, header);
+    EXPECT_FLOAT_EQ(lower[0].y, (940 - gap - 120) - 900);
+}

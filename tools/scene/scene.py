@@ -7,6 +7,7 @@ from nodes import (animator, audio, button, component, icon_button, image, label
 import panels
 
 CANVAS = (1080, 1920)
+HEADER = 276  # the HUD's solid header at the top of the canvas
 OFF_SCREEN_FEE_PANEL = (1080, 3000)
 
 MACHINE_CLASSES = {"街机": "场景设备_街机", "主机": "场景设备_主机", "vr": "场景设备_vr"}
@@ -139,7 +140,7 @@ def room(name, children):
 
 def hall():
     # The customers' bubbles are drawn over every character of the halls.
-    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [component("CalloutLayer")],
+    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [{"type": "CalloutLayer", "top": HEADER}],
                 [vr_room(), arcade_room(), console_room()])
 
 
@@ -158,7 +159,7 @@ def hud():
         bottom.append(icon_button(name, (-432 + 216 * i, -862), (110, 110), f"贴图/界面/{name}", caption))
     top = [
         # One solid header under the counters and the icon row: the rooms draw nothing worth seeing there.
-        node("顶部栏", (0, 822), (1080, 276), [image(color="2B1D4E", hit=True)], [
+        node("顶部栏", (0, CANVAS[1] / 2 - HEADER / 2), (1080, HEADER), [image(color="2B1D4E", hit=True)], [
             node("顶部栏饰边", (0, -135), (1080, 6), [image(color="FF4D9D", hit=False)])]),
         counter("金币UI", "贴图/界面/金币", "金币文本", (-360, 890)),
         counter("人气UI", "贴图/界面/人气", "人气文本", (0, 890)),
@@ -186,7 +187,8 @@ def hud():
 
 
 def lock_cover():
-    return node("待解锁蒙版", (0, -20), (1080, 1480), [image(color="1A1030D9", hit=True)], [
+    # Over the whole room between the header and the menu bar.
+    return node("待解锁蒙版", (0, -58), (1080, 1484), [image(color="1A1030D9", hit=True)], [
         picture("锁图标", "贴图/界面/锁", (0, 160), (200, 200)),
         label("解锁房间金币文本", "100万解锁VR厅", (0, -20), (800, 80), 52, "FFE066", bold=True, outline=True),
         push_button("解锁房间按钮", (0, -170), (320, 110), "解锁", font=44),
