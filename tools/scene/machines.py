@@ -6,6 +6,7 @@ from svg import circle, doc, ellipse, line, path, poly, rect, star
 ARCADE_COLOURS = ["E63946", "F77F00", "2A9D8F", "3A86FF", "FFB703"]
 CONSOLE_COLOURS = ["E63946", "3A86FF", "06D6A0", "9B5DE5", "F77F00", "FF006E"]
 VR_COLOURS = ["8D99AE", "4CC9F0", "4361EE", "7209B7", "F72585", "FFB703"]
+NEON_LIGHTS = ["FF4D9D", "FFD166", "4CC9F0", "06D6A0"]
 SCREEN_A = ["4CC9F0", "80FFDB", "FFD166", "F72585", "B5179E", "06D6A0"]
 
 
@@ -148,16 +149,32 @@ def console(number, frame):
 
 
 def vr_rig(level, frame):
-    """220 x 230: a round platform under an arch with a floating screen; level 1-6, 0 locked."""
+    """220 x 230: a round platform under an arch with a floating screen; level 1-6, 0 locked. Each
+    level adds to the one before: a hand rail, lights round the base, speaker towers, a second arch
+    and a glowing floor, and a golden finish with a star."""
     locked = level == 0
     colour = "9A9A9A" if locked else VR_COLOURS[level - 1]
     glow = "FFFFFF" if locked else SCREEN_A[level % len(SCREEN_A)]
-    parts = [ellipse(110, 212, 100, 16, "000000", opacity=0.25),
-             ellipse(110, 196, 96, 26, "2B2D42"),
-             ellipse(110, 190, 86, 20, colour),
-             ellipse(110, 190, 60, 12, glow, opacity=0.5 if frame == 1 else 0.8),
-             path("M28 190 L28 60 Q110 0 192 60 L192 190", None, "3A3A5A", 12),
-             path("M28 190 L28 60 Q110 0 192 60 L192 190", None, colour, 5)]
+    parts = [ellipse(110, 212, 100, 16, "000000", opacity=0.25)]
+    if level >= 5:
+        parts.append(ellipse(110, 196, 108, 32, glow, opacity=0.35 if frame == 1 else 0.55))
+    parts += [ellipse(110, 196, 96, 26, "2B2D42"), ellipse(110, 190, 86, 20, colour),
+              ellipse(110, 190, 60, 12, glow, opacity=0.5 if frame == 1 else 0.8)]
+    if level >= 3:
+        for i in range(8):
+            x = 30 + i * 23
+            parts.append(circle(x, 202 + (4 if 2 <= i <= 5 else 0), 4, NEON_LIGHTS[(i + frame) % len(NEON_LIGHTS)]))
+    if level >= 4:
+        for x in (4, 196):
+            parts += [rect(x, 96, 20, 96, "1B1B2F", 6, colour, 3), circle(x + 10, 120, 6, "555577"),
+                      circle(x + 10, 160, 7, "555577")]
+    parts += [path("M28 190 L28 60 Q110 0 192 60 L192 190", None, "3A3A5A", 12),
+              path("M28 190 L28 60 Q110 0 192 60 L192 190", None, colour, 5)]
+    if level >= 5:
+        parts.append(path("M40 190 L40 70 Q110 18 180 70 L180 190", None, glow, 3, opacity=0.8))
+    if level >= 2:
+        parts += [path("M44 150 Q110 176 176 150", None, "D9D9D9", 5), line([(44, 150), (44, 186)], "D9D9D9", 5),
+                  line([(176, 150), (176, 186)], "D9D9D9", 5)]
     if locked:
         parts += [rect(70, 52, 80, 56, "3A3A4A", 8), rect(96, 72, 28, 22, "C8C8C8", 4),
                   path("M101 72 L101 64 Q110 54 119 64 L119 72", None, "C8C8C8", 5)]
@@ -165,6 +182,8 @@ def vr_rig(level, frame):
         parts += _screen_art(66, 46, 88, 62, frame, level + 2)
         for i in range(level):
             parts.append(circle(62 + i * 19, 128, 5, glow if (i + frame) % 2 else colour))
+        if level == 6:
+            parts += [star(110, 20, 16, "FFD166", stroke="B08900"), star(30, 40, 7, "FFFFFF"), star(192, 44, 6, "FFFFFF")]
     return doc(220, 230, *parts)
 
 

@@ -45,7 +45,11 @@ def _door_gaps(room):
                 gx = RW - SIDE if at_left else 0
             else:
                 continue
-            parts.append(rect(gx, _y(high), SIDE, high - low, "F2E2C4"))
+            top, height = _y(high), high - low
+            parts += [rect(gx, top, SIDE, height, "1B1233"), rect(gx, top, SIDE, 16, "FFD166", 4),
+                      rect(gx, top + height - 16, SIDE, 16, "FFD166", 4)]
+            for i, y in enumerate(range(int(top) + 30, int(top + height) - 30, 26)):
+                parts.append(rect(gx + 6, y, 10, 18, ["FF4D9D", "4CC9F0", "FFD166"][i % 3], 4, opacity=0.8))
     return parts
 
 
@@ -282,8 +286,12 @@ def console_seat(colour):
 
 
 def door_frame(height):
-    return doc(40, height, rect(0, 0, 40, 14, "FFD166", 6), rect(0, height - 14, 40, 14, "FFD166", 6),
-               rect(14, 0, 12, height, "FFD166", 6, opacity=0.35))
+    """A doorway in a side wall, centred on the wall: dark beyond it, framed, with a light curtain."""
+    parts = [rect(0, 0, 40, height, "1B1233"), rect(0, 0, 40, 16, "FFD166", 6), rect(0, height - 16, 40, 16, "FFD166", 6),
+             rect(0, 0, 6, height, "FFD166", 3), rect(34, 0, 6, height, "FFD166", 3)]
+    for i, y in enumerate(range(30, height - 30, 26)):
+        parts.append(rect(10 + (i % 2) * 10, y, 10, 18, ["FF4D9D", "4CC9F0", "FFD166"][i % 3], 4, opacity=0.8))
+    return doc(40, height, *parts)
 
 
 def garbage(number):

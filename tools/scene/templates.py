@@ -34,8 +34,8 @@ def coin():
 
 def floating_text():
     # The badge under the text fades on a critical tap; the text itself stays until the object goes.
-    return node("招募顾客暴击文本", (0, 100), (260, 100),
-                [image("贴图/界面/暴击底", hit=False), text("+1", 48, "FFFFFF", bold=True, outline=True),
+    return node("招募顾客暴击文本", (0, 100), (230, 88),
+                [image("贴图/界面/暴击底", hit=False), text("+1", 44, "FFFFFF", bold=True, outline=True),
                  component("Callout")])
 
 
