@@ -145,7 +145,7 @@ def hall():
 
 
 def counter(name, icon, text_name, pos):
-    return node(name, pos, (310, 84), [image(color="2B1D4ECC", radius=40, hit=False)], [
+    return node(name, pos, (310, 84), [image(color="45307A", radius=40, hit=False)], [
         picture(name + "图标", icon, (-118, 0), (76, 76)),
         label(text_name, "0", (34, 0), (220, 60), 38, "FFFFFF", "middle_left", bold=True, outline=True),
     ])
