@@ -86,6 +86,7 @@ std::map<std::string, component_factory>& registry() {
             if (p.contains("fill")) c->fill = parse_fill(p["fill"].get<std::string>());
             c->fill_amount = p.value("fill_amount", 1.0f);
             c->preserve_aspect = p.value("preserve_aspect", false);
+            c->fit_text = p.value("fit_text", false);
             c->corner_radius = p.value("radius", 0.0f);
             return c;
         };

@@ -27,6 +27,8 @@ constexpr float callout_gap = 6;
 // A callout moves this part of the way to its new place each frame, so bubbles that swap places
 // glide instead of jumping; within half a pixel it is there.
 constexpr float callout_ease = 0.25f;
+// Around a text, an image that fits it leaves this margin, in the object's own units.
+constexpr vec2 text_margin{30, 14};
 
 SDL_Color to_sdl(colour c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -159,9 +161,8 @@ void walk_in_draw_order(const world& w, const std::function<void(scene_object&)>
     for (scene_object* root : roots) walk.tree(*root, nullptr);
 }
 
-callout_box box_on_canvas(const rect_transform& rect, const canvas_mapping& mapping) {
+callout_box box_on_canvas(const rect_transform& rect, vec2 lo, vec2 hi, const canvas_mapping& mapping) {
     const placement at{rect.local_to_world(), mapping, {}};
-    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
     callout_box b{1e9f, 1e9f, -1e9f, -1e9f};
     for (vec2 corner : {lo, vec2{hi.x, lo.y}, hi, vec2{lo.x, hi.y}}) {
         const SDL_FPoint p = at.screen(corner);
@@ -232,7 +233,8 @@ void scene_renderer::place(const callout_layer& layer, const std::vector<scene_o
     std::vector<scene_object*> placed;
     for (scene_object* c : callouts)
         if (const rect_transform* rect = c->rect()) {
-            boxes.push_back(box_on_canvas(*rect, mapping_));
+            auto [lo, hi] = drawn_area(*c, *rect);
+            boxes.push_back(box_on_canvas(*rect, lo, hi, mapping_));
             placed.push_back(c);
         }
     const std::vector<vec2> offsets =
@@ -258,6 +260,21 @@ vec2 scene_renderer::nudge_of(scene_object& object) const {
     return {};
 }
 
+// The local rectangle an object's picture covers: its rect, or the box round its text when its
+// image fits the text.
+std::pair<vec2, vec2> scene_renderer::drawn_area(const scene_object& object, const rect_transform& rect) {
+    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    const image* picture = object.get_component<image>();
+    const text_label* label = object.get_component<text_label>();
+    if (!picture || !picture->fit_text || !label || label->text.empty()) return {lo, hi};
+    const text_texture* t = text_of(*label, rect);
+    if (!t) return {lo, hi};
+    vec2 half = vec2{float(widest_line(*label, t->width)), float(t->height)} * (0.5f / mapping_.scale) + text_margin;
+    half.x = std::max(half.x, half.y);
+    const vec2 centre = (lo + hi) * 0.5f;
+    return {centre - half, centre + half};
+}
+
 void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
@@ -281,7 +298,7 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
     const SDL_Color tint = to_sdl(picture.tint);
     if (tint.a == 0) return;
     const placement at{rect.local_to_world(), mapping_, nudge_};
-    vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    auto [lo, hi] = drawn_area(picture.object(), rect);
     const std::shared_ptr<const sprite> shown = shown_sprite(picture);
     SDL_Texture* texture = shown ? sprite_texture(*shown) : nullptr;
     if (shown && !texture) return;  // a broken sprite was reported when it failed to load
@@ -317,13 +334,10 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
 void scene_renderer::draw_text(const text_label& label, const rect_transform& rect) {
     const SDL_Color tint = to_sdl(label.tint);
     if (label.text.empty() || tint.a == 0) return;
-    const vec2 lo = rect.rect_min(), size = rect.size(), hi = lo + size;
+    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
     const int column = static_cast<int>(label.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
-    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
-    const int wrap = std::max(0, int(std::lround(size.x * mapping_.scale)));
-    text_texture* t = text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold,
-                               label.outline, wrap, align);
+    text_texture* t = text_of(label, rect);
     if (!t) return;
     const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / mapping_.scale);
     const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
@@ -332,6 +346,32 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
     SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
     copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
+}
+
+// A wrapped text's picture is as wide as the wrap; what it shows may be narrower.
+int scene_renderer::widest_line(const text_label& label, int wrap) {
+    const int size = int(std::lround(label.font_size * mapping_.scale));
+    TTF_Font* font = font_.at_size(size);
+    if (!font) return wrap;
+    TTF_SetFontStyle(font, label.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= label.text.size()) {
+        const std::size_t end = std::min(label.text.find('\n', start), label.text.size());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, label.text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
+    }
+    const int outline = label.outline ? 2 * std::max(1, size / 14) : 0;
+    return std::min(widest + outline, wrap);
+}
+
+scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, const rect_transform& rect) {
+    const int column = static_cast<int>(label.alignment) % 3;
+    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int wrap = std::max(0, int(std::lround(rect.size().x * mapping_.scale)));
+    return text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold, label.outline, wrap,
+                    align);
 }
 
 SDL_Texture* scene_renderer::sprite_texture(const sprite& picture) {

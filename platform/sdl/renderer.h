@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/callout.h"
@@ -66,6 +67,10 @@ private:
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);
+    std::pair<vec2, vec2> drawn_area(const scene_object& object, const rect_transform& rect);
+    // The label's text as drawn in its rectangle (wrapped at its width).
+    text_texture* text_of(const text_label& label, const rect_transform& rect);
+    int widest_line(const text_label& label, int wrap);
     SDL_Texture* sprite_texture(const sprite& picture);
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
     void forget_unused_texts();

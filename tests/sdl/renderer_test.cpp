@@ -1,6 +1,7 @@
 // The scene renderer: callouts of a callout layer come after the rest of the layer, and their
 // pictures stay inside the canvas's width.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,6 +65,15 @@ TEST_F(renderer, CalloutsOfALayerComeAfterEveryCharacterOfIt) {
 
 class drawn : public renderer {
 protected:
+    // Texts are measured with the real font.
+    void SetUp() override {
+        renderer::SetUp();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    }
+    void TearDown() override {
+        TTF_Quit();
+        renderer::TearDown();
+    }
     std::unique_ptr<SDL_Surface, surface_closer> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888)};
     std::unique_ptr<SDL_Renderer, renderer_closer> sdl{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
@@ -106,4 +116,17 @@ TEST_F(drawn, ABubblePastTheCanvasSideIsDrawnInside) {
     EXPECT_FALSE(red_at(1076, 960));
     EXPECT_TRUE(red_at(1080 - 8 - 228, 960));
     EXPECT_FALSE(red_at(1080 - 8 - 234, 960));
+}
+
+TEST_F(drawn, ABadgeThatFitsItsTextIsDrawnRoundTheTextOnly) {
+    ASSERT_NE(sdl, nullptr);
+    auto* badge = box("badge", canvas_root, {0, 0}, {480, 88});
+    badge->get_component<engine::image>()->fit_text = true;
+    auto* label = badge->add_component<engine::text_label>();
+    label->text = "+1";
+    label->font_size = 44;
+    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    EXPECT_TRUE(red_at(540 - 45, 960)) << "the margin beside the text";
+    EXPECT_FALSE(red_at(540 - 150, 960)) << "not the rest of the wide rectangle";
+    EXPECT_FALSE(red_at(540 + 150, 960));
 }

@@ -34,8 +34,9 @@ def coin():
 
 def floating_text():
     # The badge under the text fades on a critical tap; the text itself stays until the object goes.
-    return node("招募顾客暴击文本", (0, 100), (230, 88),
-                [image("贴图/界面/暴击底", hit=False), text("+1", 44, "FFFFFF", bold=True, outline=True),
+    # The badge is drawn round the text, so "+1" gets a small one and an activity's three lines a big one.
+    return node("招募顾客暴击文本", (0, 100), (480, 88),
+                [image("贴图/界面/暴击底", hit=False, fit_text=True), text("+1", 44, "FFFFFF", bold=True, outline=True),
                  component("Callout")])
 
 
