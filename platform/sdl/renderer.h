@@ -60,6 +60,11 @@ private:
         std::uint64_t last_frame = 0;
     };
 
+    struct sprite_texture_entry {
+        texture_ptr texture;
+        bool opaque = false;  // every pixel fully opaque
+    };
+
     // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
     void place(const callout_layer& layer, const std::vector<scene_object*>& callouts);
     vec2 nudge_of(scene_object& object) const;
@@ -71,14 +76,14 @@ private:
     // The label's text as drawn in its rectangle (wrapped at its width).
     text_texture* text_of(const text_label& label, const rect_transform& rect);
     int widest_line(const text_label& label, int wrap);
-    SDL_Texture* sprite_texture(const sprite& picture);
+    const sprite_texture_entry* sprite_texture(const sprite& picture);
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
     void forget_unused_texts();
 
     SDL_Renderer* renderer_;
     cjk_font font_;
     canvas_mapping mapping_;
-    std::map<std::string, texture_ptr> sprites_;   // by sprite path; null when it failed to load
+    std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
     struct callout_place {
