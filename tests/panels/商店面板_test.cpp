@@ -49,7 +49,9 @@ TEST_F(商店, EveryShopPanelStartsHiddenAndOpensFromItsMenuButton) {
         SCOPED_TRACE(c.面板);
         engine::scene_object& 面板 = 对象(c.面板);
         EXPECT_EQ(面板.active_self(), c.移开);
-        if (c.移开) EXPECT_EQ(位置(面板), (engine::vec2{3000, 3000}));
+        if (c.移开) {
+            EXPECT_EQ(位置(面板), (engine::vec2{3000, 3000}));
+        }
         EXPECT_FALSE(场景->有面板打开());
         打开(c.按钮, c.面板);
         EXPECT_TRUE(面板.active_self());
