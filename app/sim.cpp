@@ -73,14 +73,17 @@ int run_sim(const options& common, const sim_options& sim) {
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
 
     const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
-    自动游玩 player(*scene);
+    自动游玩 player(*scene, sim.strategy);
     visit_counter visits;
+    purchase_counter bought;
+    bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; frame < frames; ++frame) {
         if (sim.autoplay) player.每帧();
         engine::local_clock::advance(frame_seconds);
         world.step(frame_seconds);
         visits.look(*scene);
+        bought.look(*scene->cd(), static_cast<double>(frame + 1) / frames_per_second);
     }
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
@@ -90,6 +93,7 @@ int run_sim(const options& common, const sim_options& sim) {
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
+        .bought = bought,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     return 0;
