@@ -39,9 +39,9 @@ def affix_button(name, pos):
 
 
 def offer(i, x):
-    return node(f"可选词条{i}", (x, 40), (260, 300), [image(color="FFFFFF", radius=24), button()], [
-        node(f"词条颜色{i}", (0, 120), (260, 40), [image(color="AAFF7F", radius=16, hit=False)]),
-        label(f"可选词条文本{i}", "外设\n赚速\n+0", (0, -20), (240, 200), 32, "3A2A1A", bold=True),
+    return node(f"可选词条{i}", (x, 10), (260, 280), [image(color="FFFFFF", radius=24), button()], [
+        node(f"词条颜色{i}", (0, 112), (260, 40), [image(color="AAFF7F", radius=16, hit=False)]),
+        label(f"可选词条文本{i}", "外设\n赚速\n+0", (0, -20), (240, 190), 32, "3A2A1A", bold=True),
     ])
 
 
@@ -50,7 +50,7 @@ def upgrade_panel():
     offers = node("可选词条列表", (0, -250), (880, 480), [image(color="FFF0D0", radius=30, hit=True)], [
         label("可选词条标题", "升级奖励：选择一个词条", (0, 205), (700, 60), 38, "5A3415", bold=True),
         offer(1, -290), offer(2, 0), offer(3, 290),
-        node("刷新可选词条", (0, -170), (340, 80), [image(color="5BC0EB", radius=38), button()], [
+        node("刷新可选词条", (0, -180), (340, 80), [image(color="5BC0EB", radius=38), button()], [
             label("刷新词条价格文本", "0金币刷新", (0, 0), (320, 60), 32, "FFFFFF", bold=True, outline=True)]),
     ], active=False)
     box = panel_box("升级框", (0, -60), (960, 1380), children=[
@@ -59,8 +59,9 @@ def upgrade_panel():
         label("词条标题", "设备词条", (0, 240), (400, 60), 36, "5A3415", bold=True),
         *affixes,
         offers,
-        picture("升级价格图标", "贴图/界面/金币", (-290, -580), (70, 70)),
-        label("升级价格文本", "0", (-160, -580), (200, 60), 40, "E0523F", "middle_left", bold=True),
+        # The price goes with its coin: neither shows while an offer waits or at the top level.
+        picture("升级价格图标", "贴图/界面/金币", (-290, -580), (70, 70), children=[
+            label("升级价格文本", "0", (130, 0), (200, 60), 40, "E0523F", "middle_left", bold=True)]),
         push_button("升级按钮", (170, -580), (340, 110), "升级", caption_name="升级文本", font=44),
         close_cross("关闭面板", (430, 640)),
     ])
