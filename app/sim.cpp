@@ -16,13 +16,14 @@
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
+#include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
 #include "simulation/游戏启动.h"
-#include "simulation/自动游玩.h"
 #include "simulation/游戏场景.h"
+#include "simulation/自动游玩.h"
 
 namespace arcade {
 namespace {
@@ -65,7 +66,7 @@ int run_sim(const options& common, const sim_options& sim) {
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
     auto& world = engine::world::current();
     std::string error;
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     游戏场景* scene = root->get_component<游戏场景>();
@@ -73,8 +74,10 @@ int run_sim(const options& common, const sim_options& sim) {
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
 
     const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
-    自动游玩 player(*scene);
+    自动游玩 player(*scene, sim.strategy);
     visit_counter visits;
+    purchase_counter bought;
+    bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     {
         progress_bar progress("sim", static_cast<double>(frames) / frames_per_second, !sim.quiet);
@@ -83,7 +86,9 @@ int run_sim(const options& common, const sim_options& sim) {
             engine::local_clock::advance(frame_seconds);
             world.step(frame_seconds);
             visits.look(*scene);
-            progress.update(static_cast<double>(frame + 1) / frames_per_second);
+            const double done = static_cast<double>(frame + 1) / frames_per_second;
+            bought.look(*scene->cd(), done);
+            progress.update(done);
         }
     }
     save_at_end();
@@ -95,6 +100,7 @@ int run_sim(const options& common, const sim_options& sim) {
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
+        .bought = bought,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     std::fflush(stdout);

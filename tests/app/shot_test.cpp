@@ -140,3 +140,12 @@ TEST_F(shot_command, EveryPanelTheHelpNamesOpensOrFailsWithStatusOne) {
         }
     }
 }
+
+TEST_F(shot_command, AnOpenedPanelIsInThePicture) {
+    for (const char* panel : {"确认弹窗", "升级解锁设备面板", "雇佣员工面板"}) {
+        ASSERT_EQ(shot("plain.png", {"--seed", "5"}).status, 0);
+        const arcade_run r = shot("panel.png", {"--seed", "5", "--open", panel});
+        ASSERT_EQ(r.status, 0) << panel << ": " << r.err;
+        EXPECT_NE(file_text(folder / "panel.png"), file_text(folder / "plain.png")) << panel;
+    }
+}
