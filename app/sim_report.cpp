@@ -75,6 +75,7 @@ std::string report_line(const sim_result& result, const 游戏存档数据& save
         {"errors", engine::log_error_count()},
         {"state_hash", state_hash},
     };
+    if (result.offline_earnings) line["offline_earnings"] = *result.offline_earnings;
     return line.dump();
 }
 

@@ -2,6 +2,7 @@
 // from them and the final save.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/handle.h"
@@ -34,6 +35,8 @@ struct sim_result {
     double wall_ms = 0;
     int customers_served = 0;
     int customers_angry = 0;
+    // What the offline panel offered on entry, at the single rate (with --fast-forward-offline).
+    std::optional<int> offline_earnings;
 };
 
 // 64-bit FNV-1a of the bytes, as 16 hex digits.

@@ -18,6 +18,7 @@
 #include "platform/world.h"
 #include "simulation/掉落金币.h"
 #include "simulation/场景设备.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 #include "simulation/游戏场景.h"
 #include "simulation/自动游玩.h"
@@ -60,7 +61,7 @@ void keep_busy(游戏场景& scene) {
     engine::set_data_folder(data);
     engine::set_asset_folder(asset_folder());
     engine::seed_random(7);
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root || !等待加载完成(frame, 600, error)) return nullptr;
     auto* scene = root->get_component<游戏场景>();
     游戏存档数据& save = *scene->cd();

@@ -82,12 +82,9 @@ TEST_F(sim_command, ASecondRunOnTheSameSaveTakesTheOfflinePath) {
     const arcade_run r = run_arcade_process({"sim", "--seconds", "10", "--seed", "7", "--fast-forward-offline", "2",
                                              "--data-dir", data_dir.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-#if __has_include("panels/离线收益.h")
-    EXPECT_NE(r.err.find("离线收益"), std::string::npos) << r.err;
-#else
-    EXPECT_NE(r.err.find("对象 离线收益面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("对象 新闻面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
-#endif
+    const auto line = nlohmann::json::parse(r.out);
+    // Two hours at the earning speed the first run reached, paid at the single rate.
+    EXPECT_EQ(line["offline_earnings"].get<int>(), 2 * 60 * line["earning_speed"].get<int>());
 }
 
 TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {

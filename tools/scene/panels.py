@@ -259,13 +259,23 @@ def lucky_cat_panel():
     return dialog("招财猫广告", "招财猫广告", box)
 
 
+GAME_VERSION = "1.0.0"
+CREDITS = ("制作　游戏厅小工作室\n"
+           "策划 · 程序 · 美术 · 音效\n一群爱玩游戏的人\n"
+           "特别感谢　每一位来玩的朋友")
+
+
 def developer_panel():
-    box = panel_box("开发者框", (0, 0), (860, 900), children=[
-        title("关于我们", (0, 380)),
-        picture("开发者头像", "贴图/界面/开发者", (0, 220), (150, 150)),
-        label("开发者介绍", "梦想游戏厅\n一款轻松的游戏厅经营游戏。\n\n感谢每一位来玩的朋友！\n有建议欢迎加群告诉我们。",
-              (0, -80), (760, 360), 34, "3A2A1A"),
-        close_cross("关闭按钮", (390, 410)),
+    box = panel_box("开发者框", (0, 0), (860, 1000), children=[
+        title("关于我们", (0, 430)),
+        picture("开发者头像", "贴图/界面/开发者", (0, 280), (150, 150)),
+        label("游戏名称", "梦想游戏厅", (0, 150), (760, 90), 64, "E0523F", bold=True),
+        label("游戏版本", f"版本 {GAME_VERSION}", (0, 75), (760, 50), 32, "8A6A4A"),
+        node("分隔线", (0, 30), (620, 6), [image(color="E8D5B0", radius=3, hit=False)]),
+        label("开发者介绍", CREDITS, (0, -130), (760, 280), 34, "3A2A1A"),
+        label("开发者寄语", "一款轻松的游戏厅经营游戏，有建议欢迎加群告诉我们！", (0, -340), (760, 100), 28,
+              "5A3415"),
+        close_cross("关闭按钮", (390, 460)),
     ])
     return dialog("开发者面板", "开发者", box)
 
@@ -279,6 +289,31 @@ def confirm_dialog():
         close_cross("关闭面板", (340, 220)),
     ])
     return dimmed("确认弹窗", "确认弹窗", [box])
+
+
+def advert_overlay():
+    """The desktop's rewarded video: a canvas of its own above the game, a countdown, then the close
+    button that earns the reward; skipping before the end earns nothing."""
+    screen = [{"type": "Canvas", "sort_order": 100}, image(color="140C26F2", hit=True)]
+    coins = [picture(f"广告金币{i}", "贴图/界面/金币", pos, (size, size))
+             for i, (pos, size) in enumerate((((-300, 230), 110), ((310, 190), 90), ((-250, -90), 80),
+                                              ((280, -60), 120)), 1)]
+    video = node("广告视频", (0, 190), (820, 760), [image(color="5BC0EB", radius=34, hit=False)], [
+        node("广告光圈", (0, 90), (520, 520), [image(color="FFE06655", radius=260, hit=False)]),
+        picture("广告招财猫", "贴图/界面/招财猫", (0, 90), (400, 400)),
+        *coins,
+        label("广告标语", "招财猫送福利\n金币滚滚来！", (0, -260), (780, 170), 58, "FFFFFF", bold=True, outline=True),
+    ])
+    card = panel_box("广告卡片", (0, 0), (900, 1340), children=[
+        video,
+        label("广告说明", "看完广告即可领取奖励", (0, -290), (820, 60), 38, "5A3415", bold=True),
+        label("广告倒计时文本", "5秒后可领取奖励", (0, -380), (820, 60), 40, "E0523F", bold=True),
+        push_button("关闭广告", (0, -520), (520, 130), "领取奖励并关闭", color="3DBE6B", font=44),
+    ])
+    badge = node("广告标签", (-410, 860), (150, 70), [image(color="FFB23F", radius=30, hit=False)], [
+        label("广告标签文字", "广告", (0, 0), (150, 60), 34, "FFFFFF", bold=True, outline=True)])
+    skip = push_button("跳过广告", (380, 860), (240, 84), "跳过(无奖励)", color="8A7F99", font=28)
+    return node("广告画面", (0, 0), CANVAS, screen, [card, badge, skip])
 
 
 def all_panels(book):
