@@ -60,7 +60,9 @@ bool open_advert(engine::scene_object& root) {
     for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
          waited += settle_seconds)
         play_for(settle_seconds);
-    return 按下按钮(root, "招财猫") && 按下按钮(root, "广告2");
+    if (!按下按钮(root, "招财猫")) return false;
+    engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
+    return lucky_cat && 按下按钮(*lucky_cat, "广告2");
 }
 
 // A panel opens through its menu button, a menu panel by its own opening, any other object by that

@@ -80,6 +80,10 @@ void local_advert_provider::show_countdown() {
         if (auto* label = text->get_component<text_label>())
             label->text = counting ? std::to_string(static_cast<int>(std::ceil(watch_left_))) + "秒后可领取奖励"
                                    : "奖励已到手，点击关闭";
+    if (scene_object* bar = root->find_descendant(progress_bar))
+        if (auto* fill = bar->get_component<image>(); fill && settings_.watch_seconds > 0)
+            fill->fill_amount = 1 - std::max(watch_left_, 0.0f) / settings_.watch_seconds;
+    if (scene_object* track = root->find_descendant(progress_track)) track->set_active(counting);
     if (scene_object* skip = root->find_descendant(skip_button)) skip->set_active(counting);
     if (scene_object* close = root->find_descendant(close_button)) close->set_active(!counting);
 }

@@ -24,6 +24,8 @@ public:
     static constexpr const char* countdown_text = "广告倒计时文本";
     static constexpr const char* skip_button = "跳过广告";
     static constexpr const char* close_button = "关闭广告";
+    static constexpr const char* progress_track = "广告进度";
+    static constexpr const char* progress_bar = "广告进度条";
 
     explicit local_advert_provider(local_advert_settings settings, std::uint32_t seed = std::random_device{}());
 

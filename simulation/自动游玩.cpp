@@ -9,6 +9,7 @@
 #include "simulation/垃圾.h"
 #include "simulation/掉落金币.h"
 #include "simulation/游戏场景.h"
+#include "simulation/面板.h"
 #include "simulation/顾客.h"
 
 namespace {
@@ -57,7 +58,9 @@ void 自动游玩::每帧() {
 }
 
 bool 自动游玩::轻点一次() {
-    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 点招募();
+    ++距招财猫_;
+    return 处理打开的面板() || 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 点招募() ||
+           看招财猫广告();
 }
 
 bool 自动游玩::点等待的顾客() {
@@ -105,3 +108,64 @@ bool 自动游玩::点招募() {
 }
 
 bool 自动游玩::按(std::string_view 名称) { return 按下按钮(场景_->object(), 名称); }
+
+// A panel in front of the arcade is dealt with before anything behind it.
+bool 自动游玩::处理打开的面板() {
+    for (engine::scene_object* 子 : 场景_->object().children()) {
+        const auto* 面板 = 子->get_component<::面板>();
+        if (!面板 || !面板->已打开()) continue;
+        if (子->name() == "新闻面板") return 读新闻(*子);
+        if (子->name() == "离线收益面板") return 领离线收益(*子);
+        return 关上(*子);
+    }
+    return false;
+}
+
+bool 自动游玩::读新闻(engine::scene_object& 面板) {
+    return 按下按钮(面板, "领取收益按钮") || 按下按钮(面板, "关闭");
+}
+
+// The double amount is worth an advert; when none comes the single amount is better than nothing.
+bool 自动游玩::领离线收益(engine::scene_object& 面板) {
+    engine::scene_object* 金额 = 所属对象(面板, "收益文本");
+    const auto* 文本 = 金额 ? 金额->get_component<engine::text_label>() : nullptr;
+    if (!文本 || 文本->text == "0") {
+        双倍尝试次数_ = 0;
+        return 按下按钮(面板, "关闭面板");
+    }
+    if (双倍尝试次数_ < 双倍尝试上限) {
+        ++双倍尝试次数_;
+        return 按下按钮(面板, "双倍领取按钮");
+    }
+    return 按下按钮(面板, "领取按钮");
+}
+
+bool 自动游玩::关上(engine::scene_object& 面板) {
+    for (std::string_view 名称 : {"关闭按钮", "关闭面板", "关闭"})
+        if (按下按钮(面板, 名称)) return true;
+    return false;
+}
+
+const char* 自动游玩::想看的招财猫广告() const {
+    const 游戏存档数据* 存档 = 场景_->cd();
+    if (!存档) return nullptr;
+    if (!存档->自动拾取网费) return "广告1";
+    if (!存档->永久加倍顾客刷新速度) return "广告4";
+    if (!存档->临时加倍顾客刷新速度) return "广告3";
+    if (存档->当前年份 * 12 + 存档->当前月份 != 金币广告月份_) return "广告2";
+    return nullptr;
+}
+
+// Opens the lucky cat and starts the advert; the panel is closed on the next look, the reward comes
+// when the video has been watched.
+bool 自动游玩::看招财猫广告() {
+    if (距招财猫_ < 招财猫间隔) return false;
+    const char* 广告 = 想看的招财猫广告();
+    if (!广告) return false;
+    距招财猫_ = 0;
+    if (!按("招财猫")) return false;
+    engine::scene_object* 面板 = 所属对象(场景_->object(), "招财猫广告");
+    if (!面板 || !按下按钮(*面板, 广告)) return true;
+    if (std::string_view(广告) == "广告2") 金币广告月份_ = 场景_->cd()->当前年份 * 12 + 场景_->cd()->当前月份;
+    return true;
+}

@@ -87,6 +87,27 @@ TEST_F(sim_command, ASecondRunOnTheSameSaveTakesTheOfflinePath) {
     EXPECT_EQ(line["offline_earnings"].get<int>(), 2 * 60 * line["earning_speed"].get<int>());
 }
 
+TEST_F(sim_command, DaysAwayPayTwelveHoursAtMost) {
+    sim({"--seconds", "90", "--seed", "7"}, data_dir);  // auto-saved once
+    const auto line = sim({"--seconds", "1", "--seed", "7", "--fast-forward-offline", "72"}, data_dir);
+    ASSERT_GT(line["earning_speed"].get<int>(), 0);
+    EXPECT_EQ(line["offline_earnings"].get<int>(), 12 * 60 * line["earning_speed"].get<int>());
+}
+
+TEST_F(sim_command, TheAutomaticPlayerTakesTheLuckyCatsBonusesAndTheSponsorship) {
+    const auto line = sim({"--seconds", "600", "--seed", "7", "--autoplay"}, data_dir);
+    EXPECT_EQ(line["errors"].get<int>(), 0);
+    EXPECT_FALSE(line.contains("offline_earnings")) << "a new game has no time away";
+    const arcade_run dump =
+        run_arcade_process({"save", "dump", (data_dir / "存档" / "游戏存档" / "游戏存档.save").string()});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const auto save = nlohmann::json::parse(dump.out);
+    EXPECT_TRUE(save["自动拾取网费"].get<bool>());
+    EXPECT_TRUE(save["永久加倍顾客刷新速度"].get<bool>());
+    // Month 3's sponsorship and the monthly advert coins: far beyond what one machine earns.
+    EXPECT_GT(save["钱"].get<int>(), 100000);
+}
+
 TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {
     const fs::path assets = data_dir / "assets";
     fs::create_directories(assets);

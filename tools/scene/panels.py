@@ -192,19 +192,22 @@ def news_panel():
         hot.append(node(f"热门游戏图标{i}", (x, 440), (170, 170), [image("游戏图标/1", hit=False)]))
         hot.append(label(f"热门游戏文本{i}", "", (x, 325), (280, 50), 30, "3A2A1A", bold=True))
     rows = [rank_row(rank, 170 - 70 * i) for i, rank in enumerate(RIVAL_RANKS)]
-    event = node("本月事件相关按钮", (0, -560), (800, 110), [image(color="FFFFFF00", hit=False)], [
+    event = node("本月事件相关按钮", (0, -590), (800, 110), [image(color="FFFFFF00", hit=False)], [
         picture("收益图标", "贴图/界面/金币", (-300, 0), (70, 70)),
         label("收益文本", "10000", (-170, 0), (200, 60), 40, "E0523F", bold=True),
         push_button("领取收益按钮", (200, 0), (300, 100), "领取赞助", font=38),
     ], active=False)
     box = panel_box("报纸", (0, -30), (960, 1560), color="F4ECD8", children=[
         label("报纸标题", "游戏厅日报", (0, 700), (700, 90), 64, "2B1D4E", bold=True),
+        node("报头线", (0, 640), (860, 6), [image(color="2B1D4E", radius=3, hit=False)]),
+        node("排行榜底", (0, -40), (880, 540), [image(color="FFFFFF88", radius=24, hit=False)]),
         label("热门游戏标题", "本月热门游戏", (0, 580), (500, 60), 38, "5A3415", bold=True),
         *hot,
         label("排行榜标题", "全国游戏厅排行榜", (0, 240), (600, 60), 38, "5A3415", bold=True),
         *rows,
         label("我的游戏厅", "", (0, -330), (880, 100), 30, "2B1D4E", bold=True),
-        label("本月事件", "本月事件:无", (0, -440), (800, 60), 36, "E0523F", bold=True),
+        node("事件底", (0, -480), (860, 110), [image(color="FFE7B8", radius=30, hit=False)]),
+        label("本月事件", "本月事件:无", (0, -480), (800, 60), 38, "E0523F", bold=True),
         event,
         close_cross("关闭", (430, 730)),
     ])
@@ -244,17 +247,22 @@ def settings_panel():
 
 
 def lucky_cat_panel():
-    def advert(name, y, caption, caption_name=None):
-        return push_button(name, (80, y), (560, 130), caption, caption_name=caption_name, color="E0523F", font=32,
-                           children=[picture(name + "图标", "贴图/界面/广告", (-230, 0), (70, 70))])
-    box = panel_box("招财猫框", (0, 0), (900, 1120), children=[
-        title("招财猫", (0, 490)),
-        picture("招财猫图片", "贴图/界面/招财猫", (-330, 300), (170, 170)),
-        advert("广告1", 250, "看广告：自动拾取金币"),
-        advert("广告2", 90, "看广告：领取10万金币"),
-        advert("广告3", -70, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", caption_name="广告3文本"),
-        advert("广告4", -230, "看广告：永久加倍顾客"),
-        close_cross("关闭按钮", (410, 520)),
+    def advert(name, y, caption, note, caption_name=None, font=34):
+        return push_button(name, (0, y), (720, 150), None, color="E0523F", children=[
+            picture(name + "图标", "贴图/界面/广告", (-290, 0), (80, 80)),
+            label(caption_name or name + "文字", caption, (40, 16 if note else 0), (520, 120 if not note else 60), font,
+                  "FFFFFF", bold=True, outline=True),
+            *([label(name + "说明", note, (40, -36), (520, 40), 26, "FFE7B8", bold=True)] if note else []),
+        ])
+    box = panel_box("招财猫框", (0, -20), (880, 1260), children=[
+        title("招财猫", (0, 560)),
+        picture("招财猫图片", "贴图/界面/招财猫", (0, 400), (190, 190)),
+        label("招财猫说明", "看一段广告，领一份福利", (0, 270), (700, 50), 32, "8A6A4A"),
+        advert("广告1", 140, "自动拾取金币", "掉落的金币自己飞进口袋"),
+        advert("广告2", -25, "领取10万金币", "立刻到账"),
+        advert("广告3", -190, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", None, caption_name="广告3文本", font=28),
+        advert("广告4", -355, "永久加倍顾客", "顾客来得更快，一直有效"),
+        close_cross("关闭按钮", (400, 590)),
     ])
     return dialog("招财猫广告", "招财猫广告", box)
 
@@ -299,7 +307,7 @@ def advert_overlay():
              for i, (pos, size) in enumerate((((-300, 230), 110), ((310, 190), 90), ((-250, -90), 80),
                                               ((280, -60), 120)), 1)]
     video = node("广告视频", (0, 190), (820, 760), [image(color="5BC0EB", radius=34, hit=False)], [
-        node("广告光圈", (0, 90), (520, 520), [image(color="FFE06655", radius=260, hit=False)]),
+        node("广告光圈", (0, 90), (520, 520), [image(color="FFF6E540", radius=260, hit=False)]),
         picture("广告招财猫", "贴图/界面/招财猫", (0, 90), (400, 400)),
         *coins,
         label("广告标语", "招财猫送福利\n金币滚滚来！", (0, -260), (780, 170), 58, "FFFFFF", bold=True, outline=True),
@@ -308,6 +316,9 @@ def advert_overlay():
         video,
         label("广告说明", "看完广告即可领取奖励", (0, -290), (820, 60), 38, "5A3415", bold=True),
         label("广告倒计时文本", "5秒后可领取奖励", (0, -380), (820, 60), 40, "E0523F", bold=True),
+        node("广告进度", (0, -520), (600, 44), [image(color="E8D5B0", radius=22, hit=False)], [
+            node("广告进度条", (0, 0), (600, 44), [image(color="FFB23F", radius=22, hit=False, fill="horizontal",
+                                                      fill_amount=0)])]),
         push_button("关闭广告", (0, -520), (520, 130), "领取奖励并关闭", color="3DBE6B", font=44),
     ])
     badge = node("广告标签", (-410, 860), (150, 70), [image(color="FFB23F", radius=30, hit=False)], [
