@@ -70,6 +70,10 @@ bool gg::检测广告是否准备好() {
 }
 
 void gg::播放广告(std::function<void()> 广告回调) {
+    if (!已启用) {
+        engine::log_info("广告已停用，不播放");
+        return;
+    }
     if (检测广告是否准备好()) {
         回调 = std::move(广告回调);
         engine::advert_network()->show(ggid);
