@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/audio.h"
 #include "platform/link_opener.h"
 #include "platform/sdl/sdl_audio.h"

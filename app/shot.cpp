@@ -8,6 +8,7 @@
 #include "ads/gg.h"
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"

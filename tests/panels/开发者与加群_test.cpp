@@ -3,17 +3,14 @@
 #include <string>
 
 #include "services/构建设置.h"
-#include "面板夹具.h"
+#include "单个面板夹具.h"
 
 namespace {
 
-class 关于 : public 面板夹具 {
+class 关于 : public 单个面板夹具 {
 protected:
     void SetUp() override {
-        面板夹具::SetUp();
-        开始();
-        所在面板 = "新闻面板";
-        点("关闭");
+        单个面板夹具::SetUp();
         所在面板 = "开发者面板";
     }
 };

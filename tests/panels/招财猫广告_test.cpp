@@ -3,19 +3,16 @@
 #include <string>
 
 #include "panels/招财猫广告.h"
-#include "面板夹具.h"
+#include "单个面板夹具.h"
 
 namespace {
 
 using showing = engine::scripted_advert_provider::showing;
 
-class 招财猫 : public 面板夹具 {
+class 招财猫 : public 单个面板夹具 {
 protected:
     void SetUp() override {
-        面板夹具::SetUp();
-        开始();
-        所在面板 = "新闻面板";
-        点("关闭");
+        单个面板夹具::SetUp();
         所在面板 = "招财猫广告";
         按("招财猫");
     }

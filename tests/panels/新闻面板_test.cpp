@@ -8,21 +8,19 @@
 #include "data/游戏类.h"
 #include "panels/新闻面板.h"
 #include "services/资源管理.h"
-#include "面板夹具.h"
+#include "单个面板夹具.h"
 
 namespace {
 
-class 新闻 : public 面板夹具 {
+class 新闻 : public 单个面板夹具 {
 protected:
     新闻面板* 新闻面板_ = nullptr;
 
     void SetUp() override {
-        面板夹具::SetUp();
+        单个面板夹具::SetUp();
         所在面板 = "新闻面板";
-        开始();  // a new save: the news opens
         新闻面板_ = 面板组件<新闻面板>();
         ASSERT_NE(新闻面板_, nullptr);
-        点("关闭");
     }
 
     // The popularity that puts the arcade exactly on that rank's threshold.

@@ -7,22 +7,19 @@
 #include "data/设施类.h"
 #include "panels/离线收益.h"
 #include "services/方法.h"
-#include "面板夹具.h"
+#include "单个面板夹具.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using showing = engine::scripted_advert_provider::showing;
 
-class 离线 : public 面板夹具 {
+class 离线 : public 单个面板夹具 {
 protected:
     离线收益* 面板_ = nullptr;
 
     void SetUp() override {
-        面板夹具::SetUp();
-        开始();
-        所在面板 = "新闻面板";
-        点("关闭");  // the news of the new save
+        单个面板夹具::SetUp();
         所在面板 = "离线收益面板";
         面板_ = 面板组件<离线收益>();
         ASSERT_NE(面板_, nullptr);

@@ -6,17 +6,14 @@
 
 #include "platform/audio.h"
 #include "platform/preferences.h"
-#include "面板夹具.h"
+#include "单个面板夹具.h"
 
 namespace {
 
-class 设置面板 : public 面板夹具 {
+class 设置面板 : public 单个面板夹具 {
 protected:
     void SetUp() override {
-        面板夹具::SetUp();
-        开始();
-        所在面板 = "新闻面板";
-        点("关闭");
+        单个面板夹具::SetUp();
         所在面板 = "设置面板";
     }
     int 偏好(const char* 键) { return engine::preferences().get(键, -1); }

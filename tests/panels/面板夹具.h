@@ -1,52 +1,41 @@
-// The real game entered, for the panels: reads texts and presses buttons inside one panel (its
-// children belong to its component, so the scene's own lookups do not see them) and lets coins land.
+// The real game entered on a new save, its news read, with helpers that reach into one panel the way its own
+// component does: by the names of its children, not those inside its cards.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/widgets.h"
+#include "services/方法.h"
 #include "simulation/游戏夹具.h"
 
 class 面板夹具 : public 游戏夹具 {
 protected:
-    // The panel object the helpers below look into.
-    std::string 所在面板;
+    void SetUp() override {
+        游戏夹具::SetUp();
+        开始();
+        关掉("新闻面板");  // what a new save's entry opens
+    }
 
-    engine::scene_object* 找(const std::string& 名称) {
-        engine::scene_object* 面板 = 所属对象(*根, 所在面板);
-        return 面板 ? 所属对象(*面板, 名称) : nullptr;
+    engine::scene_object& 对象(engine::scene_object& 范围, const std::string& 名称) {
+        engine::scene_object* o = 所属对象(范围, 名称);
+        EXPECT_NE(o, nullptr) << 名称;
+        return o ? *o : 范围;
     }
-    // Presses a button of the panel as the player would.
-    void 点(const std::string& 名称) {
-        engine::scene_object* 对象 = 找(名称);
-        ASSERT_NE(对象, nullptr) << 名称;
-        ASSERT_TRUE(点击(*对象)) << 名称;
+    engine::scene_object& 对象(const std::string& 名称) { return 对象(*根, 名称); }
+    std::string 文本(engine::scene_object& 范围, const std::string& 名称) {
+        const auto* 标签 = 对象(范围, 名称).get_component<engine::text_label>();
+        return 标签 ? 标签->text : "<no label>";
     }
-    std::string 文本(const std::string& 名称) {
-        engine::scene_object* 对象 = 找(名称);
-        auto* 标签 = 对象 ? 对象->get_component<engine::text_label>() : nullptr;
-        return 标签 ? 标签->text : "<none>";
+    bool 显示中(engine::scene_object& 范围, const std::string& 名称) { return 对象(范围, 名称).active_in_hierarchy(); }
+    engine::vec2 位置(engine::scene_object& o) { return o.rect()->anchored_position; }
+    // Presses a button as the player does; false when it is hidden or cannot be pressed.
+    bool 点(engine::scene_object& 范围, const std::string& 名称) { return 按下按钮(范围, 名称); }
+    engine::colour 颜色(const std::string& 十六进制) { return 方法::颜色转换(十六进制, 1); }
+    // The clip the scene's sound-effect player played last.
+    std::string 最后音效() {
+        const auto* 播放器 = 对象("音效").get_component<engine::audio_source>();
+        return 播放器 && 播放器->clip ? 播放器->clip->path : "";
     }
-    // A label below a named object: the rows of the ranking have children of equal names.
-    std::string 子文本(const std::string& 对象名, const std::string& 子名) {
-        engine::scene_object* 对象 = 找(对象名);
-        engine::scene_object* 子 = 对象 ? 对象->find_descendant(子名) : nullptr;
-        auto* 标签 = 子 ? 子->get_component<engine::text_label>() : nullptr;
-        return 标签 ? 标签->text : "<none>";
-    }
-    bool 显示中(const std::string& 名称) {
-        engine::scene_object* 对象 = 找(名称);
-        return 对象 && 对象->active_in_hierarchy();
-    }
-    bool 可按(const std::string& 名称) {
-        engine::scene_object* 对象 = 找(名称);
-        auto* 按钮 = 对象 ? 对象->get_component<engine::button>() : nullptr;
-        return 按钮 && 按钮->interactable && 对象->active_in_hierarchy();
-    }
-    template <class T>
-    T* 面板组件() {
-        engine::scene_object* 对象 = 所属对象(*根, 所在面板);
-        return 对象 ? 对象->get_component<T>() : nullptr;
-    }
-    // Long enough for every flying coin to land on the counter.
-    void 等金币落袋() { 过(3); }
 };
