@@ -139,6 +139,20 @@ TEST_F(sim_command, TheAutomaticPlayerTakesTheLuckyCatsBonusesAndTheSponsorship)
     EXPECT_FALSE(save["本月事件可领取"].get<bool>());
 }
 
+TEST_F(sim_command, BrokenBuildSettingsTurnAdvertsOffAndTheGameGoesOn) {
+    fs::create_directories(data_dir);
+    std::ofstream(data_dir / "构建设置.json") << R"({"广告应用ID": "TOO-SHORT"})";
+    const arcade_run r = run_arcade_process(
+        {"sim", "--seconds", "120", "--seed", "7", "--autoplay", "--data-dir", data_dir.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto line = nlohmann::json::parse(r.out);
+    EXPECT_EQ(line["errors"].get<int>(), 1) << r.err;
+    EXPECT_GT(line["customers_served"].get<int>(), 0);
+    EXPECT_NE(r.err.find("构建设置"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("广告和一键加群已停用"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("正在加载广告"), std::string::npos) << r.err;
+}
+
 TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {
     const fs::path assets = data_dir / "assets";
     fs::create_directories(assets);
