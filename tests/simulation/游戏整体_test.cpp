@@ -230,11 +230,8 @@ TEST_F(游戏整体, TheAutomaticPlayerKeepsTheArcadeEarningAndGrowing) {
     }
     EXPECT_GT(存档().赚钱速度(), 赚速);
     EXPECT_GT(存档().人气(), 人气);
-    存档().钱 = 0;  // nothing more to buy: whatever it opened, it closes
-    for (int i = 0; i < 60 * 3; ++i) {
-        玩家.每帧();
-        过(frame);
-    }
+    存档().钱 = 0;  // nothing more to buy: whatever it opened, it closes (looking on, no coin landing)
+    for (int i = 0; i < 自动游玩::反应帧数 * 4; ++i) 玩家.每帧();
     EXPECT_FALSE(场景->有面板打开());
     EXPECT_FALSE(场景->禁用滑动检测);
     EXPECT_GT(玩家.点击次数(), 0);
