@@ -254,12 +254,13 @@ def dialog(name, type_name, box):
 
 
 def settings_panel():
-    box = panel_box("设置框", (0, 0), (800, 820), children=[
-        title("设置", (0, 330)),
-        push_button("音乐", (0, 150), (460, 110), "音乐：开", caption_name="音乐文本", color="5BC0EB", font=42),
-        push_button("音效", (0, 10), (460, 110), "音效：开", caption_name="音效文本", color="5BC0EB", font=42),
-        push_button("保存回主页", (0, -170), (460, 110), "保存并回到主页", font=40),
-        close_cross("关闭按钮", (360, 370)),
+    box = panel_box("设置框", (0, 0), (800, 720), children=[
+        title("设置", (0, 280)),
+        push_button("音乐", (0, 130), (460, 110), "音乐：开", caption_name="音乐文本", color="5BC0EB", font=42),
+        push_button("音效", (0, -5), (460, 110), "音效：开", caption_name="音效文本", color="5BC0EB", font=42),
+        push_button("保存回主页", (0, -175), (460, 110), "保存并回到主页", font=40),
+        label("保存说明", "进度会先保存，再回到主页", (0, -275), (600, 44), 26, "8A6A4A"),
+        close_cross("关闭按钮", (360, 320)),
     ])
     return dialog("设置面板", "设置", box)
 
@@ -272,15 +273,15 @@ def lucky_cat_panel():
                   "FFFFFF", bold=True, outline=True),
             *([label(name + "说明", note, (40, -36), (520, 40), 26, "FFE7B8", bold=True)] if note else []),
         ])
-    box = panel_box("招财猫框", (0, -20), (880, 1260), children=[
-        title("招财猫", (0, 560)),
-        picture("招财猫图片", "贴图/界面/招财猫", (0, 400), (190, 190)),
-        label("招财猫说明", "看一段广告，领一份福利", (0, 270), (700, 50), 32, "8A6A4A"),
-        advert("广告1", 140, "自动拾取金币", "掉落的金币自己飞进口袋"),
-        advert("广告2", -25, "领取10万金币", "立刻到账"),
-        advert("广告3", -190, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", None, caption_name="广告3文本", font=28),
-        advert("广告4", -355, "永久加倍顾客", "顾客来得更快，一直有效"),
-        close_cross("关闭按钮", (400, 590)),
+    box = panel_box("招财猫框", (0, 0), (880, 1120), children=[
+        title("招财猫", (0, 490)),
+        picture("招财猫图片", "贴图/界面/招财猫", (0, 345), (170, 170)),
+        label("招财猫说明", "看一段广告，领一份福利", (0, 225), (700, 50), 32, "8A6A4A"),
+        advert("广告1", 105, "自动拾取金币", "掉落的金币自己飞进口袋"),
+        advert("广告2", -60, "领取10万金币", "立刻到账"),
+        advert("广告3", -225, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", None, caption_name="广告3文本", font=28),
+        advert("广告4", -390, "永久加倍顾客", "顾客来得更快，一直有效"),
+        close_cross("关闭按钮", (400, 520)),
     ])
     return dialog("招财猫广告", "招财猫广告", box)
 
