@@ -93,11 +93,14 @@ bool 自动游玩::处理升级面板(engine::scene_object& 面板) {
     const 设备类* 记录 = nullptr;
     for (const auto& [编号, 设备] : 场景_->设备字典)
         if (设备 && 设备->g->name() == 打开的设备_) 记录 = 设备->设备数据.get();
-    if (记录 && 记录->有可选词条 && 记录->当前可选词条数组 && !记录->当前可选词条数组->empty())
-        return 按下按钮(面板, 最好的词条(*记录));
+    // Whatever cannot be pressed here, the panel is closed rather than left standing.
+    if (记录 && 记录->有可选词条 && 记录->当前可选词条数组 && !记录->当前可选词条数组->empty() &&
+        按下按钮(面板, 最好的词条(*记录)))
+        return true;
     const std::optional<购买> 目标 = 最便宜的购买();
-    if (记录 && 目标 && 目标->类别 == 购买::种类::设备 && 目标->设备名 == 打开的设备_ && 买得起(*目标))
-        return 按下按钮(面板, "升级按钮");
+    if (记录 && 目标 && 目标->类别 == 购买::种类::设备 && 目标->设备名 == 打开的设备_ && 买得起(*目标) &&
+        按下按钮(面板, "升级按钮"))
+        return true;
     return 按下按钮(面板, "关闭面板");
 }
 
