@@ -2,12 +2,21 @@
 #include "panels/离线收益.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ads/gg.h"
 #include "data/游戏存档数据.h"
 #include "services/方法.h"
 #include "simulation/当前场景.h"
 #include "simulation/游戏场景.h"
+
+namespace {
+
+int 整数金额(double 金额) {
+    return static_cast<int>(方法::限制范围(金额, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
 
 离线收益::按钮处理 离线收益::按钮处理器(const std::string& 名称) {
     return 处理表<离线收益>(this, 名称,
@@ -30,8 +39,9 @@ void 离线收益::打开面板() {
 void 离线收益::更新收益属性() {
     const 游戏存档数据& 存档 = *cd();
     const double 秒 = 方法::限制范围(方法::计算秒数差(存档.离线时间, 存档.登录时间), 0.0, 最大离线秒数);
-    离线收益1 = static_cast<int>(std::trunc(秒 * 存档.赚钱速度() / 60));
-    离线收益2 = 离线收益1 * 2;
+    // A fast arcade away for long earns more than a coin count can hold: the amounts stop at the most.
+    离线收益1 = 整数金额(std::trunc(秒 * 存档.赚钱速度() / 60));
+    离线收益2 = 整数金额(2.0 * 离线收益1);
     const std::string 时长 = std::to_string(static_cast<int>(std::trunc(秒 / 3600))) + "小时" +
                              std::to_string(static_cast<int>(std::trunc(std::fmod(秒, 3600) / 60))) + "分钟" +
                              std::to_string(static_cast<int>(std::trunc(std::fmod(秒, 60)))) + "秒";

@@ -1,6 +1,7 @@
 // The offline earnings: the time away capped at twelve hours, paid at the earning speed, taken at
 // the single rate or doubled through an advert, never both.
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "data/设备类.h"
@@ -59,6 +60,17 @@ TEST_F(离线, ThreeDaysAwayAreCappedAtTwelveHours) {
     离开了(72h);
     EXPECT_EQ(面板_->离线收益1, 43200 * 2);
     EXPECT_EQ(文本("收益详情文本"), "最大离线时间：12小时\n累计时间：12小时0分钟0秒\n累计收益：86400");
+}
+
+TEST_F(离线, AmountsBeyondWhatCoinsCanHoldStopAtTheMost) {
+    赚速为(3'000'000);  // twelve hours of it: 2160000000 coins
+    离开了(12h);
+    EXPECT_EQ(面板_->离线收益1, std::numeric_limits<int>::max());
+    EXPECT_EQ(面板_->离线收益2, std::numeric_limits<int>::max());
+    赚速为(2'000'000);
+    离开了(12h);
+    EXPECT_EQ(面板_->离线收益1, 1'440'000'000);
+    EXPECT_EQ(面板_->离线收益2, std::numeric_limits<int>::max()) << "the double stops at the most too";
 }
 
 TEST_F(离线, NothingToClaimWhenTheClockWasSetBackOrNothingEarns) {
