@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/gg.h"
 #include "app/commands.h"
 #include "app/progress_bar.h"
 #include "app/run_guards.h"
@@ -26,6 +27,9 @@ constexpr float frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
 // Long enough for the hall's slide and a panel's opening to end.
 constexpr double settle_seconds = 1.0;
+// The name --open takes for the advert overlay, and how long a shot waits for an advert to load.
+constexpr const char* advert_overlay = "广告画面";
+constexpr double advert_wait_seconds = 30;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "arcade shot: %s\n", message.c_str());
@@ -46,6 +50,25 @@ void play_for(double seconds, 自动游玩* player, progress_bar* progress = nul
 // The halls lie side by side; the arrows slide to the neighbour.
 const char* arrow_to(int room) { return room == 2 ? "向左" : room == 3 ? "向右" : nullptr; }
 
+// The panel the entry opened (news or offline earnings) makes way for the one asked for.
+void close_open_panels(engine::scene_object& object) {
+    for (面板* panel : object.get_components<面板>())
+        if (panel->已打开()) panel->关闭面板();
+    for (engine::scene_object* child : object.children()) close_open_panels(*child);
+}
+
+// The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
+// once one has loaded.
+bool open_advert(engine::scene_object& root) {
+    gg* adverts = gg::单例();
+    for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
+         waited += settle_seconds)
+        play_for(settle_seconds, nullptr);
+    if (!按下按钮(root, "招财猫")) return false;
+    engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
+    return lucky_cat && 按下按钮(*lucky_cat, "广告2");
+}
+
 bool in_room(const 场景设备& machine, int room) {
     switch (room) {
         case 2: return dynamic_cast<const 场景设备_vr*>(&machine) != nullptr;
@@ -60,9 +83,12 @@ bool in_room(const 场景设备& machine, int room) {
     return nullptr;
 }
 
-// Opens the panel as the game does: a menu panel as its button would, the machine panel for the
-// hall's first machine as a tap on it would, the dialog as a purchase shows it. Empty when it opened.
+// Opens the panel as the game does, in place of any the entry opened: a menu panel as its button would,
+// the machine panel for the hall's first machine as a tap on it would, the dialog as a purchase shows
+// it, the advert as the lucky cat starts one. Empty when it opened.
 std::string open_panel(游戏场景& scene, const std::string& name, int room) {
+    close_open_panels(*scene.g);
+    if (name == advert_overlay) return open_advert(*scene.g) ? std::string() : "the advert did not open";
     engine::scene_object* object = scene.g->find_descendant(name);
     面板* panel = object ? object->get_component<面板>() : nullptr;
     if (!panel) return "the scene's " + name + " has no panel in this build";
@@ -84,14 +110,14 @@ std::string open_panel(游戏场景& scene, const std::string& name, int room) {
 
 std::string panel_names() {
     std::string names;
-    for (const char* name : 游戏场景::面板对象()) names.append(names.empty() ? "" : ", ").append(name);
-    return names;
+    for (const char* name : 游戏场景::面板对象()) names.append(name).append(", ");
+    return names + advert_overlay;
 }
 
 bool is_panel_name(const std::string& name) {
     for (const char* panel : 游戏场景::面板对象())
         if (name == panel) return true;
-    return false;
+    return name == advert_overlay;
 }
 
 int run_shot(const options& common, const shot_options& shot) {
@@ -99,6 +125,7 @@ int run_shot(const options& common, const shot_options& shot) {
         return fail("there is no panel " + *shot.open_panel + "; --open takes " + panel_names());
     const scratch_data_folder scratch(common);
     engine::local_clock::fake_scope clock(engine::local_clock::now());
+    const advert_network_scope adverts(local_adverts(true));
     const quit_at_exit quit;
     std::string error;
     engine::scene_object* root = 载入游戏场景(注册面板组件, error);
