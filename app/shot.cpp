@@ -29,9 +29,9 @@ int fail(const std::string& message) {
 }
 
 // The clock moves with game time so timers that read it see the minutes pass.
-void play_for(double seconds) {
+void play_for(double seconds, const stop_on_signals& stop) {
     const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
-    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    for (std::uint64_t frame = 0; frame < frames && !stop.requested(); ++frame) {
         engine::local_clock::advance(frame_seconds);
         engine::world::current().step(frame_seconds);
     }
@@ -58,6 +58,8 @@ int run_shot(const options& common, const shot_options& shot) {
         return 2;
     }
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const quit_at_exit quit;
     std::string error;
@@ -65,18 +67,19 @@ int run_shot(const options& common, const shot_options& shot) {
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
-    play_for(shot.seconds);
+    play_for(shot.seconds, stop);
     if (const char* arrow = arrow_to(shot.room)) {
         if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
-        play_for(settle_seconds);
+        play_for(settle_seconds, stop);
     }
     if (shot.open_panel) {
         if (!open_panel(*root, *shot.open_panel)) {
             std::fprintf(stderr, "arcade shot: no panel or button named %s\n", shot.open_panel->c_str());
             return 2;
         }
-        play_for(settle_seconds);
+        play_for(settle_seconds, stop);
     }
+    if (stop.requested()) return stop.exit_status();
     if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);
     return 0;
 }

@@ -59,6 +59,8 @@ int run_sim(const options& common, const sim_options& sim) {
         return 2;
     }
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(sim_start());
     const quit_at_exit quit;
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
@@ -75,7 +77,8 @@ int run_sim(const options& common, const sim_options& sim) {
     自动游玩 player(*scene);
     visit_counter visits;
     const auto wall_start = std::chrono::steady_clock::now();
-    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    std::uint64_t played = 0;
+    for (; played < frames && !stop.requested(); ++played) {
         if (sim.autoplay) player.每帧();
         engine::local_clock::advance(frame_seconds);
         world.step(frame_seconds);
@@ -84,14 +87,14 @@ int run_sim(const options& common, const sim_options& sim) {
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
     const sim_result result{
-        .game_seconds = static_cast<double>(frames) / frames_per_second,
-        .frames = frames,
+        .game_seconds = static_cast<double>(played) / frames_per_second,
+        .frames = played,
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
-    return 0;
+    return stop.requested() ? stop.exit_status() : 0;
 }
 
 }  // namespace arcade

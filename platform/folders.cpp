@@ -32,10 +32,10 @@ std::optional<std::filesystem::path> absolute_env(const char* name) {
 
 }  // namespace
 
-std::filesystem::path default_data_folder() {
+std::optional<std::filesystem::path> default_data_folder() {
     if (auto xdg = absolute_env("XDG_DATA_HOME")) return *xdg / "arcade";
     if (auto home = absolute_env("HOME")) return *home / ".local" / "share" / "arcade";
-    return "arcade";
+    return std::nullopt;
 }
 
 std::filesystem::path default_asset_folder() {
@@ -50,13 +50,22 @@ void set_data_folder(const std::filesystem::path& folder) {
     state().data_ready = false;
 }
 
+void forget_data_folder() {
+    state().data.reset();
+    state().data_ready = false;
+}
+
 void set_asset_folder(const std::filesystem::path& folder) { state().assets = folder; }
 
 const std::filesystem::path& data_folder() {
     auto& s = state();
-    if (!s.data) s.data = default_data_folder();
+    if (!s.data) s.data = default_data_folder().value_or(std::filesystem::path());
     if (!s.data_ready) {
         s.data_ready = true;
+        if (s.data->empty()) {
+            log_error("no data folder: none was set, and neither XDG_DATA_HOME nor HOME names one");
+            return *s.data;
+        }
         std::error_code ec;
         std::filesystem::create_directories(*s.data, ec);
         if (ec) log_error("cannot create the data folder " + s.data->string() + ": " + ec.message());

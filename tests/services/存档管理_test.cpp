@@ -35,7 +35,7 @@ protected:
         管理 = 存档管理::单例();
     }
     void TearDown() override {
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         存档管理::重新开始();
     }
