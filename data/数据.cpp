@@ -66,10 +66,15 @@ void 数据::表格读取完成() {
     const engine::ref<数据> 自己(this);
     存档管理* 管理 = 存档管理::单例();
     if (!管理) return;  // the application is quitting
-    start_routine(管理->读取存档<游戏存档数据>(std::string(游戏存档数据::游戏存档ID),
-                                              [自己](std::shared_ptr<游戏存档数据> 存档) {
-                                                  if (自己) 自己->存档读取完成(std::move(存档));
-                                              }));
+    // A save that is there but cannot be read stops the start: a new game would be saved over it.
+    start_routine(管理->读取存档<游戏存档数据>(
+        std::string(游戏存档数据::游戏存档ID),
+        [自己](std::shared_ptr<游戏存档数据> 存档) {
+            if (自己) 自己->存档读取完成(std::move(存档));
+        },
+        [自己](const std::string& 原因) {
+            if (自己) 自己->加载失败(原因);
+        }));
 }
 
 void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,12 @@ const std::filesystem::path& asset_folder();
 struct file_bytes {
     std::optional<std::vector<std::uint8_t>> bytes;  // nothing when the read failed
     std::string error;                              // why, when it failed
+    bool too_large = false;                         // refused for its size, not read
 };
 
-// Reads a whole regular file.
-file_bytes read_file(const std::filesystem::path& path);
+// Reads a whole regular file; one larger than max_bytes is refused before it is read, so a huge file
+// never costs its size in memory.
+file_bytes read_file(const std::filesystem::path& path,
+                     std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
 
 }  // namespace engine

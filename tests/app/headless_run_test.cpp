@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -194,6 +195,15 @@ TEST_F(无头运行, ASignalEndsAShotWithoutAPictureAndNoScratchFolderLeft) {
     EXPECT_FALSE(fs::exists(cwd() / "a.png"));
     EXPECT_TRUE(fs::is_empty(tmp()));
     玩家的文件夹原样();
+}
+
+TEST_F(无头运行, WhenNothingCanBeSavedTheRunSaysSoInItsErrorLinesAndCount) {
+    std::ofstream(cwd() / "a file") << "not a folder";
+    arcade_child run({"sim", "--seconds", "61", "--data-dir", (cwd() / "a file").string()}, 环境(tmp().string()), cwd());
+    run.wait();
+    EXPECT_NE(run.err().find("[error] [存档管理] 保存游戏存档失败: "), std::string::npos) << run.err();
+    EXPECT_GT(nlohmann::json::parse(run.out())["errors"].get<int>(), 0) << run.out();
+    EXPECT_EQ(run.err().find("存档成功"), std::string::npos) << run.err();
 }
 
 }  // namespace

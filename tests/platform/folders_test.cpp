@@ -131,4 +131,16 @@ TEST_F(Folders, ReadFileFailuresSayWhy) {
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos);
 }
 
+TEST_F(Folders, ReadFileRefusesAFileOverItsLimitUnread) {
+    const auto path = write("big", std::string(100, 'x'));
+    const auto refused = engine::read_file(path, 99);
+    EXPECT_FALSE(refused.bytes.has_value());
+    EXPECT_TRUE(refused.too_large);
+    EXPECT_NE(refused.error.find("has 100 bytes, more than the 99 allowed"), std::string::npos) << refused.error;
+    const auto read = engine::read_file(path, 100);
+    ASSERT_TRUE(read.bytes.has_value()) << read.error;
+    EXPECT_EQ(read.bytes->size(), 100u);
+    EXPECT_FALSE(read.too_large);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 // The scene controller's flow on the real scene and workbook: the home screen, entering the arcade,
 // the one-second tick, the front-desk income period, months and holidays, activities, the auto-save
 // and the return to the home screen.
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/widgets.h"
+#include "services/存档管理.h"
 #include "simulation/垃圾.h"
 #include "simulation/场景设备.h"
 #include "simulation/游戏场景.h"
@@ -218,6 +220,17 @@ TEST_F(游戏流程, TheGameSavesItselfEverySixtySeconds) {
     过(60);
     EXPECT_EQ(日志次数(log_level::info, "存档成功"), 2u);
     EXPECT_GT(场景->自动存档倒计时, 0);
+}
+
+TEST_F(游戏流程, AnAutoSaveThatFailsDoesNotSayItSucceeded) {
+    开始();
+    const auto 存档目录 = 数据目录 / "存档" / "游戏存档";
+    std::filesystem::remove_all(存档目录);
+    std::ofstream(存档目录) << "a file where the save folder should be";
+    过(60.1f);
+    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 保存游戏存档失败: "));
+    EXPECT_FALSE(日志.contains(log_level::info, "存档成功"));
+    EXPECT_TRUE(存档管理::单例()->最近保存().失败中);
 }
 
 TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
