@@ -24,7 +24,8 @@ std::filesystem::path 资源管理::应用资源位置(std::string 路径) {
 engine::routine 资源管理::读取应用资源(std::string 路径, 字节回调 回调方法) {
     const std::filesystem::path 文件 = 应用资源位置(std::move(路径));
     co_await engine::wait_frame{};
-    engine::file_bytes 结果 = engine::read_file(文件);
+    // Only the workbook is read this way; a file far larger than any workbook is refused unread.
+    engine::file_bytes 结果 = engine::read_file(文件, engine::spreadsheet_limits::max_file_bytes);
     if (!结果.bytes) engine::log_error("读取资源失败: " + 结果.error);
     if (回调方法) 回调方法(std::move(结果));
 }

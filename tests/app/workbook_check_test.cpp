@@ -161,4 +161,14 @@ TEST(工作簿检查文件, AMissingFileSaysSo) {
     EXPECT_NE(r.错误.find("no such file: /nonexistent/全表.xlsx"), std::string::npos) << r.错误;
 }
 
+TEST(工作簿检查文件, AFileFarLargerThanAnyWorkbookIsRefusedUnread) {
+    temp_folder folder;
+    const fs::path file = folder.path() / "大.xlsx";
+    test_workbooks::write_text(file, "");
+    fs::resize_file(file, (std::uintmax_t{64} << 20) + 1);  // sparse: no disk, and no memory if left unread
+    const auto r = 检查(file);
+    EXPECT_EQ(r.状态, 1);
+    EXPECT_EQ(r.错误, "arcade workbook check: " + file.string() + " has 67108865 bytes, more than the 67108864 allowed\n");
+}
+
 }  // namespace

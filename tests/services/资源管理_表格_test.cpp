@@ -258,6 +258,17 @@ TEST_F(读取工作簿, AMissingFileNeverCompletesButSaysWhy) {
     EXPECT_TRUE(日志.contains(log_level::error, 失败[0]));
 }
 
+TEST_F(读取工作簿, AFileFarLargerThanAnyWorkbookIsRefusedBeforeItIsRead) {
+    test_workbooks::write_text(data.path() / "全表.xlsx", "");
+    std::filesystem::resize_file(data.path() / "全表.xlsx", engine::spreadsheet_limits::max_file_bytes + 1);  // sparse
+    读取("全表");
+    step();
+    EXPECT_EQ(完成, 0);
+    ASSERT_EQ(失败.size(), 1u);
+    EXPECT_EQ(失败[0], "读取资源失败: " + (data.path() / "全表.xlsx").string() + " has 67108865 bytes, more than the "
+                                                                              "67108864 allowed");
+}
+
 TEST_F(读取工作簿, BytesThatAreNoWorkbookNeverComplete) {
     test_workbooks::write_text(assets.path() / "全表.xlsx", "这不是工作簿");
     读取("全表");
