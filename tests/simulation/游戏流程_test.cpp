@@ -129,6 +129,16 @@ TEST_F(游戏流程, CollectingTheFrontDeskIncomeFliesItToTheCounter) {
     EXPECT_EQ(存档().钱, 之前 + 250);
 }
 
+TEST_F(游戏流程, WithoutItsCounterObjectTheDeskIncomeStaysAtTheDesk) {
+    开始();
+    存档().前台待领取收益 = 50;
+    engine::world::current().destroy_now(根->find_descendant("前台金币收益"));
+    场景->前台金币收益();
+    过(1);
+    EXPECT_EQ(存档().前台待领取收益, 50);
+    EXPECT_EQ(存档().钱, 1000);
+}
+
 TEST_F(游戏流程, MonthTwelveRollsOverIntoANewYear) {
     存档().当前月份 = 12;
     存档().月份计时器 = 179.99f;
