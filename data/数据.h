@@ -39,6 +39,7 @@ public:
 
     数据加载状态 加载状态 = 数据加载状态::读取中;
     std::string 加载错误;  // why the start-up failed
+    std::string 首个转换问题;  // the first workbook cell that did not convert, with its place
 
     void onCreated() override;
 
