@@ -5,10 +5,13 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/audio.h"
+#include "platform/link_opener.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 
 namespace arcade {
@@ -18,7 +21,7 @@ constexpr float load_frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
 
 bool start_game(std::string& error) {
-    if (!载入游戏场景(error)) return false;
+    if (!载入游戏场景(注册面板组件, error)) return false;
     if (等待加载完成(load_frame_seconds, load_frame_limit, error)) return true;
     error = "the game cannot start: " + error;
     return false;
@@ -42,6 +45,8 @@ int run_play(const options&) {
         return 1;
     }
     const mixer_while_playing sound;
+    const advert_network_scope adverts(local_adverts());
+    engine::allow_opening_links(true);
     const quit_at_exit quit;
     if (!start_game(error)) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,13 +15,15 @@
 #include "app/sim_report.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
+#include "panels/注册面板.h"
+#include "panels/离线收益.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
 #include "simulation/游戏启动.h"
-#include "simulation/自动游玩.h"
 #include "simulation/游戏场景.h"
+#include "simulation/自动游玩.h"
 
 namespace arcade {
 namespace {
@@ -46,6 +49,13 @@ engine::date_time sim_start() {
     return *last_ran;
 }
 
+// The amount the offline panel shows at the single rate; 0 when it did not open (a new game).
+int offered_offline_earnings(engine::scene_object& root) {
+    engine::scene_object* panel = root.find_descendant("离线收益面板");
+    const 离线收益* offline = panel ? panel->get_component<离线收益>() : nullptr;
+    return offline && offline->已打开() ? offline->离线收益1 : 0;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
     return 1;
@@ -62,20 +72,25 @@ int run_sim(const options& common, const sim_options& sim) {
     if (!scratch.ready()) return fail(scratch.error());
     const stop_on_signals stop;
     engine::local_clock::fake_scope clock(sim_start());
+    const advert_network_scope adverts(std::make_unique<engine::scripted_advert_provider>());
     const quit_at_exit quit;
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
     auto& world = engine::world::current();
     std::string error;
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     游戏场景* scene = root->get_component<游戏场景>();
     if (!scene) return fail(std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景");
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+    std::optional<int> offline_earnings;
+    if (sim.offline_hours) offline_earnings = offered_offline_earnings(*root);
 
     const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
-    自动游玩 player(*scene);
+    自动游玩 player(*scene, sim.strategy);
     visit_counter visits;
+    purchase_counter bought;
+    bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     std::uint64_t played = 0;
     for (; played < frames && !stop.requested(); ++played) {
@@ -83,6 +98,7 @@ int run_sim(const options& common, const sim_options& sim) {
         engine::local_clock::advance(frame_seconds);
         world.step(frame_seconds);
         visits.look(*scene);
+        bought.look(*scene->cd(), static_cast<double>(played + 1) / frames_per_second);
     }
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
@@ -92,6 +108,8 @@ int run_sim(const options& common, const sim_options& sim) {
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
+        .bought = bought,
+        .offline_earnings = offline_earnings,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     return stop.requested() ? stop.exit_status() : 0;

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A cell that does not convert would put a made-up default into the save, as the check says.
         失败例{"ACellThatDoesNotConvert",
                [](const auto& dir, auto& s) {
-                   test_workbooks::replace(s, "活动表", "\t1.2\t30\t500\t", "\t1.2\t30\t五百\t");
+                   test_workbooks::replace(s, "活动表", "\t30\t500\t", "\t30\t五百\t");
                    test_workbooks::make(dir / "全表.xlsx", s);
                },
                "配置表无法使用: 工作表 活动表 第2行 E列: 字段 举办价格 不能取值 \"五百\": 不是整数"}),

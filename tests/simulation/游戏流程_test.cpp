@@ -70,12 +70,8 @@ TEST_F(游戏流程, PressingStartEntersTheArcadeHallAndTakesTheNewSavePath) {
     EXPECT_EQ(场景->路径字典.size(), 81u);
     EXPECT_EQ(场景->设备字典.size(), 16u);
     EXPECT_FALSE(显示中("待解锁蒙版"));
-#if __has_include("panels/新闻面板.h")
-    EXPECT_TRUE(显示中("新闻面板"));
-#else
-    EXPECT_TRUE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
-#endif
-    EXPECT_FALSE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
+    EXPECT_TRUE(面板打开("新闻面板"));
+    EXPECT_FALSE(面板打开("离线收益面板"));
     EXPECT_EQ(日志.count(log_level::error), 0u);
 }
 
@@ -232,14 +228,14 @@ TEST_F(游戏流程, TheGameSavesItselfEverySixtySeconds) {
     EXPECT_GT(场景->自动存档倒计时, 0);
 }
 
-TEST_F(游戏流程, AnAutoSaveThatFailsDoesNotSayItSucceeded) {
+TEST_F(游戏流程, AFailedAutoSaveKeepsItsErrorAndIsNotReportedAsSaved) {
+    // A folder where the save file should be: the atomic rename cannot replace it.
+    std::filesystem::create_directories(数据目录 / "存档" / "游戏存档" / "游戏存档.save");
     开始();
-    const auto 存档目录 = 数据目录 / "存档" / "游戏存档";
-    std::filesystem::remove_all(存档目录);
-    std::ofstream(存档目录) << "a file where the save folder should be";
     过(60.1f);
-    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 保存游戏存档失败: "));
+    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 保存游戏存档失败"));
     EXPECT_FALSE(日志.contains(log_level::info, "存档成功"));
+    EXPECT_GT(场景->自动存档倒计时, 0) << "the next auto-save follows as usual";
     EXPECT_TRUE(存档管理::单例()->最近保存().失败中);
 }
 
@@ -257,12 +253,8 @@ TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
     EXPECT_EQ(文本("开始游戏文本"), "继续游戏");
     开始();
     EXPECT_EQ(场景->所在场景, 1);
-#if __has_include("panels/离线收益.h")
-    EXPECT_TRUE(显示中("离线收益面板"));
-#else
-    EXPECT_TRUE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
-#endif
-    EXPECT_FALSE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
+    EXPECT_TRUE(面板打开("离线收益面板"));
+    EXPECT_FALSE(面板打开("新闻面板"));
 }
 
 TEST_F(游戏流程, ReturningHomeClearsTheArcadeAndStopsTime) {
