@@ -220,9 +220,8 @@ private:
     void u8(std::uint8_t v) { out_.push_back(v); }
     void put(record r) { u8(static_cast<std::uint8_t>(r)); }
     void raw(const void* p, std::size_t n) {
-        const std::size_t at = out_.size();
-        out_.resize(at + n);
-        if (n) std::memcpy(out_.data() + at, p, n);
+        const auto* bytes = static_cast<const std::uint8_t*>(p);
+        out_.insert(out_.end(), bytes, bytes + n);
     }
     template <class T>
     void little(T v) {
@@ -639,7 +638,7 @@ private:
                 return;
             default: break;
         }
-        const member_info info = info_for({}, element, library_);  // the element type as named in the array
+        const member_info& info = element_info(element);
         if (info.kind == binary_type::class_) ensure_library();
         put(record::binary_array);
         i32(id);
@@ -649,6 +648,13 @@ private:
         u8(static_cast<std::uint8_t>(info.kind));
         extra_info(info.kind, info.primitive, info.type_name);
         elements(element, items, length, where, depth);
+    }
+
+    // The element type as an array record names it, worked out once per type and stream.
+    const member_info& element_info(const type& element) {
+        auto [it, inserted] = element_infos_.try_emplace(&element);
+        if (inserted) it->second = info_for({}, element, library_);
+        return it->second;
     }
 
     void padding(primitive_type p, std::size_t count) {
@@ -768,6 +774,7 @@ private:
     std::vector<job> queue_;
     std::size_t head_ = 0;
 
+    std::unordered_map<const type*, member_info> element_infos_;
     std::unordered_map<std::string, std::unique_ptr<shape>> shapes_;
     std::unordered_map<std::string, name_slot> slots_;
     std::unordered_map<shape_key, shape*, shape_key_hash> shape_cache_;
