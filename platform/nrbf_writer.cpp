@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -93,6 +94,7 @@ struct member_info {
     binary_type kind = binary_type::primitive;
     primitive_type primitive = primitive_type::int32;
     std::string type_name;  // class and system-class members
+    bool operator==(const member_info&) const = default;
 };
 
 member_info info_for(std::string name, const type& declared, std::string_view library) {
@@ -284,28 +286,19 @@ private:
 
     // ---- shapes ----
 
+    // Shapes of one name are few: an equal one is found by comparing members.
     shape& make_shape(std::string name, bool system, std::vector<member_info> members) {
-        std::string signature = name;
-        signature += system ? '\1' : '\0';
-        for (const member_info& m : members) {
-            signature += m.name;
-            signature += '\0';
-            signature += static_cast<char>(m.kind);
-            signature += static_cast<char>(m.primitive);
-            signature += m.type_name;
-            signature += '\0';
-        }
-        auto& s = shapes_[signature];
-        if (!s) {
-            s = std::make_unique<shape>();
-            s->needs_library = !system;
-            for (const member_info& m : members)
-                if (m.kind == binary_type::class_) s->needs_library = true;
-            s->slot = &slots_[name];
-            s->name = std::move(name);
-            s->system = system;
-            s->members = std::move(members);
-        }
+        auto& [slot, same_name] = slots_[name];
+        for (const auto& s : same_name)
+            if (s->system == system && s->members == members) return *s;
+        auto& s = same_name.emplace_back(std::make_unique<shape>());
+        s->needs_library = !system;
+        for (const member_info& m : members)
+            if (m.kind == binary_type::class_) s->needs_library = true;
+        s->slot = &slot;
+        s->name = std::move(name);
+        s->system = system;
+        s->members = std::move(members);
         return *s;
     }
 
@@ -775,8 +768,7 @@ private:
     std::size_t head_ = 0;
 
     std::unordered_map<const type*, member_info> element_infos_;
-    std::unordered_map<std::string, std::unique_ptr<shape>> shapes_;
-    std::unordered_map<std::string, name_slot> slots_;
+    std::unordered_map<std::string, std::pair<name_slot, std::vector<std::unique_ptr<shape>>>> slots_;
     std::unordered_map<shape_key, shape*, shape_key_hash> shape_cache_;
 };
 
