@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
+#include <map>
 #include <new>
 #include <optional>
 #include <unordered_set>
@@ -1171,7 +1171,7 @@ private:
     const declared* object_declared_ = nullptr;
     const declared* string_declared_ = nullptr;
     const declared* unnamed_[8][primitive_slots] = {};
-    std::unordered_map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
+    std::map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
 
     id_table libraries_;
     id_table ids_;  // object id -> raw object, or string_bit | where the string's text starts
