@@ -37,9 +37,10 @@ int fail(const std::string& message) {
 }
 
 // The clock moves with game time so timers that read it see the minutes pass.
-void play_for(double seconds, 自动游玩* player, progress_bar* progress = nullptr) {
+void play_for(double seconds, const stop_on_signals& stop, 自动游玩* player = nullptr,
+              progress_bar* progress = nullptr) {
     const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
-    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    for (std::uint64_t frame = 0; frame < frames && !stop.requested(); ++frame) {
         if (player) player->每帧();
         engine::local_clock::advance(frame_seconds);
         engine::world::current().step(frame_seconds);
@@ -59,11 +60,11 @@ void close_open_panels(engine::scene_object& object) {
 
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
 // once one has loaded.
-bool open_advert(engine::scene_object& root) {
+bool open_advert(engine::scene_object& root, const stop_on_signals& stop) {
     gg* adverts = gg::单例();
     for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
          waited += settle_seconds)
-        play_for(settle_seconds, nullptr);
+        play_for(settle_seconds, stop);
     if (!按下按钮(root, "招财猫")) return false;
     engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
     return lucky_cat && 按下按钮(*lucky_cat, "广告2");
@@ -86,9 +87,9 @@ bool in_room(const 场景设备& machine, int room) {
 // Opens the panel as the game does, in place of any the entry opened: a menu panel as its button would,
 // the machine panel for the hall's first machine as a tap on it would, the dialog as a purchase shows
 // it, the advert as the lucky cat starts one. Empty when it opened.
-std::string open_panel(游戏场景& scene, const std::string& name, int room) {
+std::string open_panel(游戏场景& scene, const std::string& name, int room, const stop_on_signals& stop) {
     close_open_panels(*scene.g);
-    if (name == advert_overlay) return open_advert(*scene.g) ? std::string() : "the advert did not open";
+    if (name == advert_overlay) return open_advert(*scene.g, stop) ? std::string() : "the advert did not open";
     engine::scene_object* object = scene.g->find_descendant(name);
     面板* panel = object ? object->get_component<面板>() : nullptr;
     if (!panel) return "the scene's " + name + " has no panel in this build";
@@ -102,7 +103,7 @@ std::string open_panel(游戏场景& scene, const std::string& name, int room) {
     } else if (dynamic_cast<确认面板*>(panel)) {
         scene.显示确认弹窗(nullptr, nullptr, "温馨提示", "确定要进行此次操作吗");
     }
-    play_for(settle_seconds, nullptr);
+    play_for(settle_seconds, stop);
     return panel->已打开() ? std::string() : name + " did not open";
 }
 
@@ -124,6 +125,8 @@ int run_shot(const options& common, const shot_options& shot) {
     if (shot.open_panel && !is_panel_name(*shot.open_panel))
         return fail("there is no panel " + *shot.open_panel + "; --open takes " + panel_names());
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const advert_network_scope adverts(local_adverts(true));
     const quit_at_exit quit;
@@ -137,15 +140,17 @@ int run_shot(const options& common, const shot_options& shot) {
     自动游玩 player(*scene);
     {
         progress_bar progress("shot", shot.seconds, !shot.quiet);
-        play_for(shot.seconds, shot.autoplay ? &player : nullptr, &progress);
+        play_for(shot.seconds, stop, shot.autoplay ? &player : nullptr, &progress);
     }
     if (const char* arrow = shot.home ? nullptr : arrow_to(shot.room)) {
         if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
-        play_for(settle_seconds, nullptr);
+        play_for(settle_seconds, stop);
     }
     if (shot.open_panel) {
-        if (const std::string why = open_panel(*scene, *shot.open_panel, shot.room); !why.empty()) return fail(why);
+        const std::string why = open_panel(*scene, *shot.open_panel, shot.room, stop);
+        if (!why.empty()) return fail(why);
     }
+    if (stop.requested()) return stop.exit_status();
     if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);
     return 0;
 }

@@ -70,6 +70,8 @@ void save_at_end() {
 
 int run_sim(const options& common, const sim_options& sim) {
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(sim_start());
     const advert_network_scope adverts(std::make_unique<engine::scripted_advert_provider>());
     const quit_at_exit quit;
@@ -91,14 +93,15 @@ int run_sim(const options& common, const sim_options& sim) {
     purchase_counter bought;
     bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
+    std::uint64_t played = 0;
     {
         progress_bar progress("sim", static_cast<double>(frames) / frames_per_second, !sim.quiet);
-        for (std::uint64_t frame = 0; frame < frames; ++frame) {
+        for (; played < frames && !stop.requested(); ++played) {
             if (sim.autoplay) player.每帧();
             engine::local_clock::advance(frame_seconds);
             world.step(frame_seconds);
             visits.look(*scene);
-            const double done = static_cast<double>(frame + 1) / frames_per_second;
+            const double done = static_cast<double>(played + 1) / frames_per_second;
             bought.look(*scene->cd(), done);
             progress.update(done);
         }
@@ -107,8 +110,8 @@ int run_sim(const options& common, const sim_options& sim) {
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
     const sim_result result{
-        .game_seconds = static_cast<double>(frames) / frames_per_second,
-        .frames = frames,
+        .game_seconds = static_cast<double>(played) / frames_per_second,
+        .frames = played,
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
@@ -117,7 +120,8 @@ int run_sim(const options& common, const sim_options& sim) {
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     std::fflush(stdout);
-    if (const int failed = 存档管理::单例()->写入失败次数(); failed > 0)
+    if (stop.requested()) return stop.exit_status();
+    if (const std::uint64_t failed = 存档管理::单例()->最近保存().失败次数; failed > 0)
         return fail(std::to_string(failed) + (failed == 1 ? " save" : " saves") + " could not be written");
     return 0;
 }

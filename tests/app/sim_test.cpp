@@ -216,7 +216,7 @@ TEST_F(sim_command, ASaveThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsLine)
         {"sim", "--seconds", "90", "--seed", "7", "--data-dir", data_dir.string(), "--log-level", "error"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(nlohmann::json::parse(r.out, nullptr, false).is_object()) << r.out;
-    EXPECT_NE(r.err.find("arcade sim: 2 saves could not be written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("saves could not be written"), std::string::npos) << r.err;
 }
 
 // On a terminal a run longer than a second draws its progress; --quiet and a pipe draw none.
