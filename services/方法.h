@@ -2,6 +2,7 @@
 // time differences and time-span texts, hex colours, logging and quitting.
 #pragma once
 #include <concepts>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -16,6 +17,11 @@
 #include "platform/reflection.h"
 #include "platform/routine.h"
 #include "services/存档格式.h"
+
+namespace engine {
+class scene_object;
+}
+enum class UI层级类型 : std::int32_t;
 
 template <class T>
 concept 方法数值 = std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, double>;
@@ -93,6 +99,16 @@ public:
     static void 关闭所有协程();
     static bool 协程是否运行中(const std::string& 携程名);
     static std::string 延时重复调用(std::function<void()> 方法, float 延时时间, float 重复间隔, int 重复次数);
+
+    // Forwards to the UI manager (UI管理).
+    static void 打开界面(const std::string& 路径, UI层级类型 层级类型, bool 记录历史,
+                         std::function<void(engine::scene_object*)> 回调方法);
+    static void 关闭界面(const std::string& 路径, bool 销毁界面);
+    static void 关闭所有界面(bool 销毁界面);
+    static void 返回上一个界面();
+    static void 预加载界面(const std::string& 路径, std::function<void(bool)> 回调方法);
+    static engine::scene_object* 获取界面(const std::string& 路径);
+    static void 清理界面缓存(const std::string& 路径);
 
 private:
     template <class T>
