@@ -6,6 +6,8 @@
 #include "app/commands.h"
 #include "app/run_guards.h"
 #include "platform/audio.h"
+#include "platform/display.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
@@ -42,6 +44,9 @@ int run_play(const options&) {
         return 1;
     }
     const mixer_while_playing sound;
+    engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
+        return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
+    });
     const quit_at_exit quit;
     if (!start_game(error)) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());

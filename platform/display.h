@@ -2,6 +2,8 @@
 // sync, antialiasing, quality level, sleep time-out, the cursor and multi-touch. Plain values the
 // window backend applies and keeps current; headless they are what was last asked for.
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,5 +44,11 @@ display_state& display();
 const std::vector<std::string>& quality_level_names();
 // Out-of-range indices are clamped to the levels that exist.
 void set_quality_level(int level);
+
+// Writes the current frame as a PNG. The backend that draws registers how; without one (headless)
+// there is no screen and the capture fails with the reason.
+using screen_capturer = std::function<bool(const std::filesystem::path& file, std::string& error)>;
+void set_screen_capturer(screen_capturer capturer);
+bool capture_screen(const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine
