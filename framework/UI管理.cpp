@@ -62,7 +62,8 @@ void UI管理::打开界面(const std::string& UI路径, UI层级类型 层级�
 }
 
 engine::routine UI管理::加载并打开界面(std::string UI路径, UI层级类型 层级类型, bool 记录历史, 界面回调 回调方法) {
-    if (!初始化完成) 查找画布和层级();
+    // A scene change takes the canvas with it: the next scene's is looked up again.
+    if (!初始化完成 || !主画布) 查找画布和层级();
     if (待放置预加载.contains(UI路径)) {
         待放置预加载.erase(UI路径);
         if (auto 缓存 = UI预制体缓存.find(UI路径); 缓存 != UI预制体缓存.end() && 缓存->second) {

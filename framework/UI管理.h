@@ -28,8 +28,9 @@ public:
     // Path of the screen most recently loaded from its template; empty before any.
     std::string 当前处于界面;
 
-    // Finds "UI主画布" and its five layers. Opening and preloading run it themselves while it has
-    // not succeeded, so a screen never lands at the scene root because nobody started it.
+    // Finds "UI主画布" and its five layers. Opening runs it itself while it has not succeeded, or
+    // when the canvas went with a scene change, so a screen never lands at the scene root because
+    // nobody started it.
     engine::routine 初始化() override;
 
     void 打开界面(const std::string& UI路径, UI层级类型 层级类型, bool 记录历史, 界面回调 回调方法 = {});

@@ -62,7 +62,11 @@ protected:
         管理().打开界面(路径, 层级, 历史, [&](engine::scene_object* o) { 得到 = o; });
         return 得到;
     }
-    engine::scene_object* 层(const std::string& 名) { return w.roots().front()->find_descendant(名); }
+    engine::scene_object* 层(const std::string& 名) {
+        for (auto* 根 : w.roots())
+            if (根->name() == "UI主画布") return 根->find_descendant(名);
+        return nullptr;
+    }
 
     temp_folder folder;
     engine::log_capture 日志;
@@ -116,6 +120,16 @@ TEST_F(界面管理, OpeningBeforeInitialisationInitialisesFirst) {
     画布();
     EXPECT_EQ(打开("商店", UI层级类型::最上层)->parent(), 层("最上层"));
     EXPECT_TRUE(管理().初始化完成);
+}
+
+TEST_F(界面管理, AfterASceneChangeTheNextScenesCanvasIsUsed) {
+    画布();
+    打开("商店");
+    w.unload_scene();
+    画布();
+    auto* 商店 = 打开("商店", UI层级类型::弹窗层);
+    ASSERT_NE(商店, nullptr) << "the screen went with the old scene and loads anew";
+    EXPECT_EQ(商店->parent(), 层("弹窗层"));
 }
 
 TEST_F(界面管理, OpeningAnOpenScreenAgainOnlyShowsItWithoutANewHistoryEntry) {
