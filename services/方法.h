@@ -230,9 +230,11 @@ public:
     static std::string 当前年月日时分秒毫秒();
 
     // Math.
-    template <方法数值 T>
-    static bool 在范围内(T 值, T 最小值, T 最大值) {
-        return 最小值 <= 值 && 值 <= 最大值;
+    // Both ends included; mixed argument types compare in the widest of them.
+    template <方法数值 A, 方法数值 B, 方法数值 C>
+    static bool 在范围内(A 值, B 最小值, C 最大值) {
+        using T = std::common_type_t<A, B, C>;
+        return static_cast<T>(最小值) <= static_cast<T>(值) && static_cast<T>(值) <= static_cast<T>(最大值);
     }
     static int 绝对值(int 值);
     static float 绝对值(float 值);

@@ -48,6 +48,8 @@ TEST(方法数学, ExtremesRangesAndRoots) {
     EXPECT_TRUE(方法::在范围内(1, 1, 3));
     EXPECT_TRUE(方法::在范围内(3.0, 1.0, 3.0));
     EXPECT_FALSE(方法::在范围内(3.5f, 1.0f, 3.0f));
+    EXPECT_TRUE(方法::在范围内(2.5, 0, 3)) << "mixed kinds compare as double";
+    EXPECT_FALSE(方法::在范围内(-0.5f, 0, 3));
     EXPECT_EQ(方法::平方根(10), 3);
     EXPECT_EQ(方法::平方根(-4), 0) << "a negative number has no root";
     EXPECT_FLOAT_EQ(方法::平方根(2.25f), 1.5f);
