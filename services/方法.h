@@ -120,6 +120,8 @@ public:
     // The device's short vibration; a desktop has none, so nothing happens.
     static void 触发振动(float 时长, float 强度);
     static bool 是否为移动设备();
+    // Shows the writable data folder in the desktop's file manager.
+    static void 打开游戏根目录();
 
     // Lives on its own object across scene changes for 持续时间 seconds of real time, then removes
     // that object. It does not vibrate by itself.

@@ -148,9 +148,13 @@ date_time 方法::获取本年最后一天(date_time 日期) {
 
 std::string 方法::格式化为中文日期(date_time 日期, bool 包含时间) {
     const engine::civil_time 日 = 日期.civil();
-    std::string 文本 = std::to_string(日.year) + "年" + std::to_string(日.month) + "月" + std::to_string(日.day) + "日";
-    if (包含时间)
-        文本 += " " + std::to_string(日.hour) + "时" + std::to_string(日.minute) + "分" + std::to_string(日.second) + "秒";
+    std::string 文本;
+    文本.append(std::to_string(日.year)).append("年").append(std::to_string(日.month)).append("月");
+    文本.append(std::to_string(日.day)).append("日");
+    if (包含时间) {
+        文本.append(" ").append(std::to_string(日.hour)).append("时").append(std::to_string(日.minute)).append("分");
+        文本.append(std::to_string(日.second)).append("秒");
+    }
     return 文本;
 }
 

@@ -1,9 +1,11 @@
-// 方法's logging variants, screenshots, vibration and the vibration assistant.
+// 方法's logging variants, screenshots, vibration, the vibration assistant and the data folder shown
+// to the player.
 #include <filesystem>
 #include <system_error>
 #include <typeinfo>
 
 #include "platform/display.h"
+#include "platform/folder_opener.h"
 #include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -46,6 +48,11 @@ void 方法::触发振动(float 时长, float 强度) {
 }
 
 bool 方法::是否为移动设备() { return engine::is_mobile_platform(); }
+
+void 方法::打开游戏根目录() {
+    std::string 错误;
+    if (!engine::open_folder(engine::data_folder(), 错误)) engine::log_warning("无法打开游戏根目录: " + 错误);
+}
 
 void 方法::振动助手::初始化(float 时长) {
     持续时间 = 时长;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -306,6 +307,18 @@ TEST_F(方法平台, ClearingChildrenKeepsOnlyThoseTheConditionKeeps) {
     step();
     EXPECT_EQ(父->child_count(), 0u);
     方法::清理子集(nullptr, {});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(方法平台, ShowingTheDataFolderWithoutAnOpenerSaysWhy) {
+    const std::string 原PATH = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", 资源目录.path().c_str(), 1);
+    方法::打开游戏根目录();
+    setenv("PATH", 原PATH.c_str(), 1);
+    EXPECT_TRUE(日志.contains(log_level::warning, "无法打开游戏根目录: cannot start xdg-open: "));
 }
 
 }  // namespace
