@@ -34,7 +34,8 @@ def stretch(name, components=(), children=(), active=True):
     return n
 
 
-def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount=None, preserve_aspect=False):
+def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount=None, preserve_aspect=False,
+          fit_text=False):
     c = {"type": "Image"}
     if sprite:
         c["sprite"] = sprite
@@ -50,6 +51,8 @@ def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount
         c["fill_amount"] = fill_amount
     if preserve_aspect:
         c["preserve_aspect"] = True
+    if fit_text:
+        c["fit_text"] = True
     return c
 
 
