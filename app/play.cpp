@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/sdl/offscreen.h"
@@ -20,7 +21,7 @@ constexpr float load_frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
 
 bool start_game(std::string& error) {
-    if (!载入游戏场景(error)) return false;
+    if (!载入游戏场景(注册面板组件, error)) return false;
     if (等待加载完成(load_frame_seconds, load_frame_limit, error)) return true;
     error = "the game cannot start: " + error;
     return false;

@@ -208,7 +208,10 @@ void 游戏场景::更新活动计时() {
 
 void 游戏场景::自动存档() {
     行为管理::单例()->开启协程(存档管理::单例()->保存存档<游戏存档数据>(
-        数据::单例()->存档数据, [](bool) { engine::log_info("存档成功"); }));
+        数据::单例()->存档数据, [](bool 成功) {
+            // A failure keeps the save manager's own error line and claims nothing.
+            if (成功) engine::log_info("存档成功");
+        }));
 }
 
 void 游戏场景::更新开始游戏文本() { 设置文本("开始游戏文本", cd()->新存档 ? "开始游戏" : "继续游戏"); }

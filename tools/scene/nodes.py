@@ -78,10 +78,6 @@ def slider(minimum, maximum, value):
     return {"type": "Slider", "min": minimum, "max": maximum, "value": value}
 
 
-def scroll(content, vertical=True, horizontal=False):
-    return {"type": "ScrollRect", "content": content, "vertical": vertical, "horizontal": horizontal}
-
-
 def animator(controller):
     return {"type": "Animator", "controller": controller}
 
