@@ -8,10 +8,12 @@
 #include "panels/注册面板.h"
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/link_opener.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 
 namespace arcade {
@@ -48,6 +50,8 @@ int run_play(const options&) {
     engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
         return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
     });
+    const advert_network_scope adverts(local_adverts());
+    engine::allow_opening_links(true);
     const quit_at_exit quit;
     if (!start_game(error)) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
