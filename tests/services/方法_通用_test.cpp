@@ -167,7 +167,7 @@ protected:
     void TearDown() override {
         engine::display() = 保存的显示;
         engine::set_screen_capturer({});
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         engine::set_asset_folder(engine::default_asset_folder());
         资源管理::资源缓存.clear();
         world_test::TearDown();

@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         资源管理::资源缓存.clear();
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         重新开始();
     }
