@@ -8,12 +8,13 @@
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/audio.h"
+#include "platform/display.h"
 #include "platform/link_opener.h"
 #include "platform/sdl/display.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
-#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 
 namespace arcade {
@@ -49,6 +50,9 @@ int run_play(const options&) {
         return 1;
     }
     const mixer_while_playing sound;
+    engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
+        return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
+    });
     const advert_network_scope adverts(local_adverts());
     engine::allow_opening_links(true);
     const quit_at_exit quit;

@@ -57,6 +57,20 @@ date_time utc_now() {
 
 std::int64_t now_ticks() { return now().ticks(); }
 
+date_time to_local(date_time utc) {
+    if (fake()) return utc.with_kind(date_kind::local);
+    return date_time(local_ticks_of(utc.ticks()), date_kind::local);
+}
+
+// The offset is looked up at the guessed instant and once more at the corrected one, which settles
+// it also next to a daylight-saving change.
+date_time to_utc(date_time local) {
+    if (fake()) return local.with_kind(date_kind::utc);
+    const std::int64_t guess = local.ticks() - (local_ticks_of(local.ticks()) - local.ticks());
+    const std::int64_t offset = local_ticks_of(guess) - guess;
+    return date_time(local.ticks() - offset, date_kind::utc);
+}
+
 void use_fake(date_time start) { fake() = fake_state{start.ticks(), 0}; }
 
 void advance(double seconds) {

@@ -14,6 +14,11 @@ date_time utc_now();
 // Ticks of now(), the stamp that makes generated names unique.
 std::int64_t now_ticks();
 
+// A UTC instant as local wall time (kind local) and back (kind utc), with the offset in force at
+// that instant. Under the fake clock local time is UTC, as now() and utc_now() read the same.
+date_time to_local(date_time utc);
+date_time to_utc(date_time local);
+
 // From here on now() is `start` (taken as a local wall time) until advanced or switched back.
 void use_fake(date_time start);
 // Moves the fake clock forward; fractions of a tick add up over calls. Negative or

@@ -67,6 +67,10 @@ public:
     // HH H hh h, mm m, ss s, f… and F… (fractions, up to 7), tt t; 'quoted' and "quoted" text and a
     // backslash escape; every other character is written as it is.
     std::string format(std::string_view pattern) const;
+    // Reads text written exactly in such a pattern (invariant culture; English month and day names;
+    // "yy" takes 30–99 as 19xx and 00–29 as 20xx). Nothing, with the reason, when it does not fit or
+    // names no real date; the result is of kind unspecified.
+    static std::optional<date_time> parse_exact(std::string_view text, std::string_view pattern, std::string& error);
 
     // Ordering and equality compare ticks only, as .NET does.
     friend bool operator==(date_time a, date_time b) { return a.ticks_ == b.ticks_; }

@@ -415,6 +415,9 @@ void 游戏场景::声音开关() {
         偏好.set("音乐", 1);
         偏好.set("音效", 1);
         继续音乐();
+        // Turning off stopped the music instead of pausing it, so there is nothing left to resume:
+        // the hall's music starts again.
+        if (engine::audio_source* 播放器 = 音乐播放器.get(); !播放器 || !播放器->playing()) 播放房间音乐();
     }
     更新声音状态();
 }

@@ -226,6 +226,23 @@ TEST_F(界面, TheSoundToggleSilencesBothAndBack) {
     EXPECT_FALSE(显示中("声音关"));
 }
 
+TEST_F(界面, TurningTheSoundBackOnBringsTheHallsMusicBack) {
+    开始();
+    ASSERT_NE(音乐(), nullptr);
+    按("声音开关");
+    按("声音开关");
+    EXPECT_TRUE(音乐()->playing());
+    EXPECT_EQ(音乐()->clip->path.rfind("配乐/街机厅", 0), 0u) << 音乐()->clip->path;
+    EXPECT_TRUE(场景->当前音乐协程) << "the next arcade track still follows";
+    场景->向左();
+    按("声音开关");
+    过(3);
+    按("声音开关");
+    EXPECT_TRUE(音乐()->playing());
+    EXPECT_EQ(音乐()->clip->path, "配乐/vr厅1");
+    EXPECT_TRUE(音乐()->loop);
+}
+
 TEST_F(界面, EachHallPlaysItsOwnMusic) {
     开始();
     ASSERT_NE(音乐(), nullptr);
