@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/application.h"
@@ -33,6 +34,21 @@ bool button_of(Uint8 sdl_button, pointer_button& out) {
     }
 }
 
+// The display's density in steps of the standard desktop: from its reported dots per inch, else from
+// the scale the desktop asks toolkits for.
+float display_density(int display) {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) return dpi / standard_dpi;
+    for (const char* name : {"GDK_SCALE", "QT_SCALE_FACTOR"}) {
+        const char* text = std::getenv(name);
+        if (!text) continue;
+        char* end = nullptr;
+        const float scale = std::strtof(text, &end);
+        if (end != text && scale >= 1 && scale <= 4) return scale;
+    }
+    return 1;
+}
+
 // Where the system already gives the renderer more pixels than the window has points, it scales for
 // us; otherwise a dense display gets a window of as many more pixels as the density says, within
 // the usable area of the display.
@@ -40,12 +56,10 @@ void fit_to_density(SDL_Window* window, SDL_Renderer* renderer) {
     int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
     SDL_GetWindowSize(window, &points_w, &points_h);
     if (SDL_GetRendererOutputSize(renderer, &pixels_w, &pixels_h) != 0 || pixels_w > points_w) return;
-    float dpi = 0;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-    const float wanted = std::round(dpi / standard_dpi);
+    const float wanted = std::round(display_density(display));
     const float fits = std::min(float(usable.w) / window_width, float(usable.h) / window_height);
     const float scale = std::min(wanted, std::floor(fits * 10) / 10);
     if (scale <= 1) return;
@@ -130,7 +144,10 @@ bool window_backend::poll(const world& w) {
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) in.mouse_pressed = in.mouse_held = true;
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    in.mouse_pressed = in.mouse_held = true;
+                    in.mouse_axis_x = 0;  // only movement with the button down can swipe
+                }
                 add_pointer_event(w, pointer_event_kind::pressed, event.button.button, event.button.x, event.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
