@@ -48,14 +48,14 @@ void 显示存档提示(engine::scene_object& 场景根, const std::string& 文�
     提示->rect()->anchored_position = 提示位置;
     提示->rect()->size_delta = 提示大小;
     auto* 底 = 提示->add_component<engine::image>();
-    底->tint = {0.16f, 0.10f, 0.24f, 0.92f};
+    底->tint = {0.20f, 0.12f, 0.30f, 1};
     底->corner_radius = 28;
     底->hit_target = false;
     engine::scene_object* 字 = 世界.create_object("存档提示文本", 提示, true);
     字->rect()->size_delta = 提示大小 - engine::vec2{60, 20};
     auto* 标签 = 字->add_component<engine::text_label>();
     标签->text = 文字;
-    标签->font_size = 36;
+    标签->font_size = 34;
     标签->tint = {1, 0.86f, 0.42f, 1};
     提示->set_as_last_sibling();
     engine::sequence 淡出;

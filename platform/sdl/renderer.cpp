@@ -164,6 +164,7 @@ void scene_renderer::draw(const world& w) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     visit_in_draw_order(w, [this](scene_object& object) { draw_object(object); });
+    SDL_RenderSetClipRect(renderer_, nullptr);
     forget_unused_texts();
 }
 
@@ -177,9 +178,26 @@ void scene_renderer::draw_message(const std::string& text) {
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
 }
 
+// What lies in a scroll view shows only inside its view.
+bool scene_renderer::view_clip(const scene_object& object, SDL_Rect& clip) const {
+    for (const scene_object* up = object.parent(); up; up = up->parent()) {
+        const rect_transform* view = up->rect();
+        if (!view || !up->get_component<scroll_view>()) continue;
+        const placement at{view->local_to_world(), mapping_};
+        const vec2 lo = view->rect_min(), hi = lo + view->size();
+        const SDL_FPoint a = at.screen(lo), b = at.screen(hi);
+        clip = {int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y))),
+                int(std::ceil(std::abs(b.x - a.x))), int(std::ceil(std::abs(b.y - a.y)))};
+        return true;
+    }
+    return false;
+}
+
 void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
+    SDL_Rect clip;
+    SDL_RenderSetClipRect(renderer_, view_clip(object, clip) ? &clip : nullptr);
     for (const image* picture : object.get_components<image>())
         if (picture->active_and_enabled()) draw_image(*picture, *rect);
     for (const text_label* label : object.get_components<text_label>())

@@ -57,6 +57,7 @@ private:
     };
 
     void draw_object(scene_object& object);
+    bool view_clip(const scene_object& object, SDL_Rect& clip) const;
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);

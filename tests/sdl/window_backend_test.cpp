@@ -196,6 +196,15 @@ TEST_F(真实窗口, TheWindowIsSizedForADenseDisplay) {
     EXPECT_EQ(像素高, 1920);
 }
 
+TEST_F(真实窗口, F11TogglesFullScreen) {
+    const auto 全屏 = [this] { return (SDL_GetWindowFlags(窗口->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    EXPECT_FALSE(全屏());
+    键(SDLK_F11);
+    EXPECT_TRUE(全屏());
+    键(SDLK_F11);
+    EXPECT_FALSE(全屏());
+}
+
 TEST_F(真实窗口, AClickOnStartEntersTheArcade) {
     EXPECT_EQ(场景->所在场景, 0);
     点("开始游戏");
