@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@
 #include "platform/widgets.h"
 #include "simulation/游戏夹具.h"
 #include "support/arcade_process.h"
+
+// SDL's X11 video opens the session bus, and libdbus keeps a buffer to the end of the process; that
+// is theirs, not a leak of ours, when the leak checker runs.
+constexpr const char* 外部泄漏 = "leak:libdbus-1.so\n";
+extern "C" const char* __lsan_default_suppressions() { return 外部泄漏; }
 
 namespace {
 
@@ -290,8 +296,15 @@ TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
     fs::remove_all(目录);
     fs::create_directories(目录);
     const fs::path 错误输出 = 目录 / "err";
+    const fs::path 泄漏规则 = 目录 / "lsan.supp";
+    std::FILE* 规则 = std::fopen(泄漏规则.c_str(), "w");
+    ASSERT_NE(规则, nullptr);
+    std::fputs(外部泄漏, 规则);
+    std::fclose(规则);
     const pid_t 进程 = ::fork();
     if (进程 == 0) {
+        const char* 已有 = std::getenv("LSAN_OPTIONS");
+        ::setenv("LSAN_OPTIONS", ((已有 ? std::string(已有) + ":" : "") + "suppressions=" + 泄漏规则.string()).c_str(), 1);
         ::setenv("DISPLAY", 屏.name().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
