@@ -30,11 +30,20 @@ foreach(dir IN LISTS test_dirs)
     PROPERTIES ENVIRONMENT "ARCADE_ASSETS=${PROJECT_BINARY_DIR}/assets")
 endforeach()
 
+# What several benchmarks measure (the busy arcade) is built once.
+file(GLOB bench_support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/support/*.cpp)
+add_library(bench_support STATIC ${bench_support_sources})
+target_link_libraries(bench_support PUBLIC $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform)
+target_compile_definitions(bench_support PRIVATE ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+
 file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 foreach(src IN LISTS bench_sources)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE bench_support $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform
+    benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
 endforeach()
+# The renderer benchmark draws with the window's renderer.
+target_link_libraries(bench_render PRIVATE arcade_platform_sdl)

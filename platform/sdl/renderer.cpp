@@ -48,7 +48,11 @@ void copy_to_rect(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, co
     const bool mirrored = ux * vy - uy * vx > 0;
     const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
     const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
-    SDL_RenderCopyExF(r, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // The plain copy is the software renderer's fast path; the rotating one goes through scratch surfaces.
+    if (angle == 0 && !mirrored)
+        SDL_RenderCopyF(r, texture, src, &dst);
+    else
+        SDL_RenderCopyExF(r, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 // A convex outline in local space filled as a fan from its first point, textured over lo..hi.
@@ -115,6 +119,26 @@ void visit_tree(scene_object& object, const std::function<void(scene_object&)>& 
     if (!object.active_in_hierarchy()) return;
     visit(object);
     for (scene_object* child : object.children()) visit_tree(*child, visit);
+}
+
+// Whether every pixel of a decoded picture is fully opaque.
+bool fully_opaque(SDL_Surface& surface) {
+    if (!surface.format->Amask) return true;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return false;
+    bool opaque = true;
+    SDL_LockSurface(pixels);
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(pixels);
+    SDL_FreeSurface(pixels);
+    return opaque;
 }
 
 int sort_order(const scene_object& root) {
@@ -219,8 +243,11 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
     const placement at{rect.local_to_world(), mapping_};
     vec2 lo = rect.rect_min(), hi = lo + rect.size();
     const std::shared_ptr<const sprite> shown = shown_sprite(picture);
-    SDL_Texture* texture = shown ? sprite_texture(*shown) : nullptr;
-    if (shown && !texture) return;  // a broken sprite was reported when it failed to load
+    const sprite_texture_entry* entry = shown ? sprite_texture(*shown) : nullptr;
+    if (shown && !entry) return;  // a broken sprite was reported when it failed to load
+    SDL_Texture* texture = entry ? entry->texture.get() : nullptr;
+    // Blending an opaque picture drawn at full strength changes nothing and costs the most per pixel.
+    if (texture) SDL_SetTextureBlendMode(texture, entry->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (texture && picture.preserve_aspect) fit_aspect(lo, hi, shown->size());
     const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
     if (amount <= 0) return;
@@ -270,10 +297,10 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
                  vec2{x, y} + text_size);
 }
 
-SDL_Texture* scene_renderer::sprite_texture(const sprite& picture) {
+const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {
     auto found = sprites_.find(picture.path);
-    if (found != sprites_.end()) return found->second.get();
-    texture_ptr& slot = sprites_[picture.path];
+    if (found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
+    sprite_texture_entry& slot = sprites_[picture.path];
     if (!picture.image) {
         log_warning("sprite " + picture.path + " has no picture; it is not drawn");
         return nullptr;
@@ -284,10 +311,10 @@ SDL_Texture* scene_renderer::sprite_texture(const sprite& picture) {
         log_warning("sprite " + picture.path + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
-    slot.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    slot.opaque = fully_opaque(*surface);
+    slot.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
     SDL_FreeSurface(surface);
-    if (slot) SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_BLEND);
-    return slot.get();
+    return slot.texture ? &slot : nullptr;
 }
 
 // Rendered white so one texture serves every tint; an outline is a black copy underneath.

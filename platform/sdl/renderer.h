@@ -56,19 +56,24 @@ private:
         std::uint64_t last_frame = 0;
     };
 
+    struct sprite_texture_entry {
+        texture_ptr texture;
+        bool opaque = false;  // every pixel fully opaque
+    };
+
     void draw_object(scene_object& object);
     bool view_clip(const scene_object& object, SDL_Rect& clip) const;
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);
-    SDL_Texture* sprite_texture(const sprite& picture);
+    const sprite_texture_entry* sprite_texture(const sprite& picture);
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
     void forget_unused_texts();
 
     SDL_Renderer* renderer_;
     cjk_font font_;
     canvas_mapping mapping_;
-    std::map<std::string, texture_ptr> sprites_;   // by sprite path; null when it failed to load
+    std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
 };
