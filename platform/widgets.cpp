@@ -28,6 +28,7 @@ scene_object* nearest(scene_object* o, Pred&& wanted) {
     return nullptr;
 }
 
+bool has_handler(const scene_object& o) { return handler_on(o) != nullptr; }
 bool takes_clicks(const scene_object& o) { return handler_on(o) || has_live<button, toggle, dropdown>(o); }
 bool takes_drags(const scene_object& o) { return handler_on(o) || has_live<slider, scroll_view>(o); }
 bool takes_wheel(const scene_object& o) { return handler_on(o) || has_live<scroll_view>(o); }
@@ -166,7 +167,7 @@ pointer_event_data pointer_router::data(const pointer_event& event, const press&
 }
 
 void pointer_router::hover(const pointer_event& event, scene_object* hit) {
-    scene_object* now = nearest(hit, [](const scene_object& o) { return handler_on(o) != nullptr; });
+    scene_object* now = nearest(hit, has_handler);
     if (now == hovered_.get()) return;
     const pointer_event_data d{event.button, event.screen, {}, {}, {}};
     if (scene_object* before = hovered_.get())
@@ -179,7 +180,7 @@ void pointer_router::hover(const pointer_event& event, scene_object* hit) {
 void pointer_router::pressed(const pointer_event& event, scene_object* hit) {
     press& p = press_of(event.button);
     p = {true, false, event.screen, event.screen, event.world,
-         nearest(hit, [](const scene_object& o) { return handler_on(o) != nullptr; }), nearest(hit, takes_clicks),
+         nearest(hit, has_handler), nearest(hit, takes_clicks),
          event.button == pointer_button::left ? nearest(hit, takes_drags) : nullptr};
     const pointer_event_data d = data(event, p);
     if (scene_object* o = p.handler.get())
@@ -203,7 +204,7 @@ void pointer_router::moved(const pointer_event& event) {
         }
         if (slider* s = target.get_component<slider>(); s && s->interactable) s->set_value_at(event.world);
         if (scroll_view* v = target.get_component<scroll_view>()) v->scroll_by(event.world - p.last_world);
-        if (pointer_handler* h = p.dragged ? handler_on(*p.dragged) : nullptr) h->dragged(d);
+        if (pointer_handler* h = handler_on(target)) h->dragged(d);
         p.last = event.screen;
         p.last_world = event.world;
     }
@@ -224,12 +225,13 @@ void pointer_router::released(const pointer_event& event, scene_object* hit) {
             if (button* b = over->get_component<button>()) b->click();
             if (toggle* t = over->get_component<toggle>(); t && t->interactable && t->active_and_enabled())
                 t->set_on(!t->is_on());
-            if (dropdown* m = over->get_component<dropdown>(); m && m->interactable && !m->options.empty())
+            if (dropdown* m = over->get_component<dropdown>();
+                m && m->interactable && m->active_and_enabled() && !m->options.empty())
                 m->set_value((m->value() + 1) % static_cast<int>(m->options.size()));
         }
     }
     if (!was.dragging) return;
-    if (scene_object* target = nearest(hit, [](const scene_object& o) { return handler_on(o) != nullptr; }))
+    if (scene_object* target = nearest(hit, has_handler))
         handler_on(*target)->dropped(d);
     if (scene_object* o = was.dragged.get())
         if (pointer_handler* h = handler_on(*o)) h->drag_ended(d);
