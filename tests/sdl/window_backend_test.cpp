@@ -1,6 +1,7 @@
 // The real window under a virtual X display: mouse events pushed through SDL reach the game as a
 // player's would — a click starts it, a drag moves the fee slider, a swipe changes halls, Esc closes
-// the fee panel, a long press and a swipe reach a pointer component — the window is sized for the
+// the fee panel, the wheel scrolls a list, a long press and a swipe reach a pointer component, F11
+// fills the screen — the window is sized for the
 // display's density, and ending `arcade play` by a close (SIGTERM or SIGINT) writes the save.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -130,8 +131,10 @@ protected:
     vec2 中心(const std::string& 名称) {
         engine::scene_object* 对象 = 所属对象(*根, 名称);
         EXPECT_NE(对象, nullptr) << 名称;
-        if (!对象) return {};
-        const engine::rect_transform& r = *对象->rect();
+        return 对象 ? 中心(*对象) : vec2{};
+    }
+    vec2 中心(const engine::scene_object& 对象) {
+        const engine::rect_transform& r = *对象.rect();
         const vec2 本地 = r.rect_min() + r.size() * 0.5f;
         const engine::vec3 世界 = r.local_to_world().transform_point({本地.x, 本地.y, 0});
         return engine::sdl::canvas_mapping::of(w).to_reference({世界.x, 世界.y});
@@ -260,6 +263,24 @@ TEST_F(真实窗口, AMouseSwipeAndTheArrowKeysSwitchHalls) {
     EXPECT_EQ(场景->所在场景, 1);
     键(SDLK_RIGHT);
     EXPECT_EQ(场景->所在场景, 3);
+}
+
+TEST_F(真实窗口, TheWheelScrollsTheListUnderThePointer) {
+    点("开始游戏");
+    engine::scene_object* 商店 = 所属对象(*根, "购买游戏面板");
+    商店->set_active(true);  // as the shop opens it
+    engine::rect_transform& 内容 = *商店->find_descendant("内容")->rect();
+    const float 起 = 内容.anchored_position.y;
+    移到(中心(*商店->find_descendant("列表")));
+    帧();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(窗口->window());
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    推(e);
+    帧();
+    EXPECT_FLOAT_EQ(内容.anchored_position.y, 起 + 2 * engine::scroll_view::wheel_step);
 }
 
 TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponent) {
