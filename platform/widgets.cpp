@@ -162,6 +162,8 @@ void pointer_router::dispatch(const pointer_event& event, const std::vector<scen
     }
 }
 
+void pointer_router::pointer_gone(const pointer_event& last) { hover(last, nullptr); }
+
 pointer_event_data pointer_router::data(const pointer_event& event, const press& p) const {
     return {event.button, event.screen, p.start, event.screen - p.last, event.scroll};
 }

@@ -172,6 +172,8 @@ public:
 
     // drawn: every active object in drawing order, the front-most last.
     void dispatch(const pointer_event& event, const std::vector<scene_object*>& drawn);
+    // The pointer left the window: nothing is under it any more.
+    void pointer_gone(const pointer_event& last);
 
 private:
     struct press {

@@ -121,6 +121,12 @@ bool window_backend::frame(world& w, float elapsed) {
         visit_in_draw_order(w, [&drawn](scene_object& o) { drawn.push_back(&o); });
         pointer_.dispatch(event, drawn);
     }
+    if (pointer_left_window_) {
+        pointer_event last;
+        last.screen = {mouse_.x, float(reference_height) - mouse_.y};
+        pointer_.pointer_gone(last);
+        pointer_left_window_ = false;
+    }
     w.step(elapsed);
     scene_->draw(w);
     SDL_RenderPresent(renderer_);
@@ -173,6 +179,9 @@ bool window_backend::poll(const world& w) {
                 break;
             case SDL_FINGERUP:
                 if (!in.touches.empty()) in.touches.front().phase = touch_phase::ended;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_left_window_ = true;
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;

@@ -43,6 +43,7 @@ private:
     std::unique_ptr<scene_renderer> scene_;
     pointer_router pointer_;
     vec2 mouse_;  // the last pointer position, in reference pixels (y down)
+    bool pointer_left_window_ = false;
 };
 
 }  // namespace engine::sdl

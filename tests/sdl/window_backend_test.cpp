@@ -89,6 +89,7 @@ struct 手势记录 : UI组件 {
         开启所有接口();
     }
     void 当鼠标左键长按(const 事件数据*) override { 记录.push_back("左键长按"); }
+    void 当鼠标离开(const 事件数据*) override { 记录.push_back("离开"); }
     void 当滑动结束(const 事件数据*, 滑动方向 方向) override {
         记录.push_back(方向 == 滑动方向::向右 ? "滑动结束:向右" : "滑动结束:其他");
     }
@@ -283,7 +284,7 @@ TEST_F(真实窗口, TheWheelScrollsTheListUnderThePointer) {
     EXPECT_FLOAT_EQ(内容.anchored_position.y, 起 + 2 * engine::scroll_view::wheel_step);
 }
 
-TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponent) {
+TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponentAndLeavingTheWindowEndsItsHover) {
     engine::scene_object* 区 = w.create_object("手势区", 根, true);
     区->rect()->size_delta = {600, 600};
     区->add_component<engine::image>()->tint = {1, 1, 1, 0.2f};
@@ -304,6 +305,13 @@ TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponent) {
     按钮事件(SDL_MOUSEBUTTONUP, 上次);
     帧();
     EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右"}));
+    SDL_Event 离开{};
+    离开.type = SDL_WINDOWEVENT;
+    离开.window.windowID = SDL_GetWindowID(窗口->window());
+    离开.window.event = SDL_WINDOWEVENT_LEAVE;
+    推(离开);
+    帧();
+    EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右", "离开"}));
 }
 
 // `arcade play` itself: SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
