@@ -19,7 +19,8 @@ using arcade::options;
 constexpr const char* command_list =
     "Commands:\n"
     "  arcade [play]                         open the window and play\n"
-    "  arcade sim --seconds S [--seed N] [--autoplay] [--data-dir D] [--fast-forward-offline H]\n"
+    "  arcade sim --seconds S [--seed N] [--autoplay [--strategy greedy|idle]] [--data-dir D]\n"
+    "            [--fast-forward-offline H]\n"
     "                                        run headless for S seconds of game time, print one JSON line\n"
     "  arcade shot FILE.png [--seconds S] [--room 1|2|3] [--open PANEL]\n"
     "                                        render one frame after S seconds into a PNG\n"
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
     double offline_hours = 0;
     auto* sim_command = app.add_subcommand("sim", "run headless as fast as possible and print one JSON line");
     sim_command->add_option("--seconds", sim.seconds, "seconds of game time")->required()->check(non_negative_number());
-    sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
+    auto* autoplay = sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
+    std::string strategy = "greedy";
+    sim_command->add_option("--strategy", strategy, "how the automatic player plays: greedy buys, idle taps nothing")
+        ->check(CLI::IsMember({"greedy", "idle"}))
+        ->needs(autoplay);
     auto* offline = sim_command->add_option("--fast-forward-offline", offline_hours, "hours away before the run")
                         ->check(non_negative_number());
 
@@ -143,6 +148,7 @@ int main(int argc, char** argv) {
     const options common = resolve(flags);
     apply(common);
     if (offline->count() > 0) sim.offline_hours = offline_hours;
+    sim.strategy = strategy == "idle" ? 游玩策略::放置 : 游玩策略::贪心;
     if (open->count() > 0) shot.open_panel = panel;
 
     if (*sim_command) return arcade::run_sim(common, sim);

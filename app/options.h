@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "simulation/自动游玩.h"
 
 namespace arcade {
 
@@ -21,6 +22,7 @@ struct options {
 struct sim_options {
     double seconds = 0;                    // game time to run
     bool autoplay = false;                 // let the bot play
+    游玩策略 strategy = 游玩策略::贪心;    // how the bot plays
     std::optional<double> offline_hours;   // --fast-forward-offline
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/audio.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
@@ -22,7 +23,7 @@ constexpr int load_frame_limit = 600;
 
 // The scene controller of the started game, or nothing with the reason.
 游戏场景* start_game(std::string& error) {
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return nullptr;
     if (!等待加载完成(load_frame_seconds, load_frame_limit, error)) {
         error = "the game cannot start: " + error;

@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/run_guards.h"
+#include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
@@ -61,7 +62,7 @@ int run_shot(const options& common, const shot_options& shot) {
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const quit_at_exit quit;
     std::string error;
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");

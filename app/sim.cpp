@@ -14,13 +14,14 @@
 #include "app/sim_report.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
+#include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
 #include "simulation/游戏启动.h"
-#include "simulation/自动游玩.h"
 #include "simulation/游戏场景.h"
+#include "simulation/自动游玩.h"
 
 namespace arcade {
 namespace {
@@ -64,7 +65,7 @@ int run_sim(const options& common, const sim_options& sim) {
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
     auto& world = engine::world::current();
     std::string error;
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     游戏场景* scene = root->get_component<游戏场景>();
@@ -72,14 +73,17 @@ int run_sim(const options& common, const sim_options& sim) {
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
 
     const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
-    自动游玩 player(*scene);
+    自动游玩 player(*scene, sim.strategy);
     visit_counter visits;
+    purchase_counter bought;
+    bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; frame < frames; ++frame) {
         if (sim.autoplay) player.每帧();
         engine::local_clock::advance(frame_seconds);
         world.step(frame_seconds);
         visits.look(*scene);
+        bought.look(*scene->cd(), static_cast<double>(frame + 1) / frames_per_second);
     }
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
@@ -89,6 +93,7 @@ int run_sim(const options& common, const sim_options& sim) {
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
+        .bought = bought,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     return 0;

@@ -2,7 +2,9 @@
 // from them and the final save.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
 
@@ -28,12 +30,36 @@ private:
     int angry_ = 0;
 };
 
+// Watches the save after every frame for what the player bought: machine levels (unlocks included),
+// games, facilities, staff, activity runs and halls, and when the first upgrade and each hall came.
+class purchase_counter {
+public:
+    void look(const 游戏存档数据& save, double game_seconds);
+    int purchases() const { return purchases_; }
+    std::optional<double> first_upgrade_s() const { return first_upgrade_s_; }
+    std::optional<double> console_hall_s() const { return console_hall_s_; }
+    std::optional<double> vr_hall_s() const { return vr_hall_s_; }
+
+private:
+    struct owned {
+        long long machine_levels = 0;
+        int games = 0, facilities = 0, staff = 0;
+        std::vector<bool> activities_running;
+        bool console_hall = false, vr_hall = false;
+    };
+    static owned count(const 游戏存档数据& save);
+    std::optional<owned> last_;
+    int purchases_ = 0;
+    std::optional<double> first_upgrade_s_, console_hall_s_, vr_hall_s_;
+};
+
 struct sim_result {
     double game_seconds = 0;
     std::uint64_t frames = 0;
     double wall_ms = 0;
     int customers_served = 0;
     int customers_angry = 0;
+    purchase_counter bought;
 };
 
 // 64-bit FNV-1a of the bytes, as 16 hex digits.

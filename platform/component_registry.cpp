@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/callout.h"
 #include "platform/object_template.h"
 #include "platform/widgets.h"
 
@@ -57,6 +58,12 @@ std::map<std::string, component_factory>& registry() {
             c->sort_order = p.value("sort_order", 0);
             return c;
         };
+        m["Callout"] = [](const json&) { return std::make_unique<callout>(); };
+        m["CalloutLayer"] = [](const json& p) {
+            auto c = std::make_unique<callout_layer>();
+            c->top_inset = p.value("top", 0.0f);
+            return c;
+        };
         m["Button"] = [](const json& p) {
             auto c = std::make_unique<button>();
             c->interactable = p.value("interactable", true);
@@ -79,6 +86,7 @@ std::map<std::string, component_factory>& registry() {
             if (p.contains("fill")) c->fill = parse_fill(p["fill"].get<std::string>());
             c->fill_amount = p.value("fill_amount", 1.0f);
             c->preserve_aspect = p.value("preserve_aspect", false);
+            c->fit_text = p.value("fit_text", false);
             c->corner_radius = p.value("radius", 0.0f);
             return c;
         };

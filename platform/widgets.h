@@ -62,6 +62,8 @@ public:
     fill_method fill = fill_method::none;
     float fill_amount = 1;
     bool preserve_aspect = false;
+    // Drawn round the text of its own object (with a margin) instead of over the whole rectangle.
+    bool fit_text = false;
     float corner_radius = 0;  // for plain coloured panels without a sprite
 };
 

@@ -9,6 +9,7 @@
 #include "simulation/垃圾.h"
 #include "simulation/场景设备.h"
 #include "simulation/掉落金币.h"
+#include "simulation/排队站位.h"
 #include "simulation/游戏场景.h"
 #include "simulation/顾客.h"
 
@@ -28,6 +29,7 @@ void 注册游戏组件() {
     });
     engine::register_component_class<游戏场景>();
     engine::register_component_class<顾客>();
+    engine::register_component_class<排队站位>();
     engine::register_component_class<场景设备>();
     engine::register_component_class<场景设备_街机>();
     engine::register_component_class<场景设备_主机>();

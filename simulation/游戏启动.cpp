@@ -50,9 +50,10 @@ void 代替未实现组件(const engine::object_template& 场景) {
 
 }  // namespace
 
-engine::scene_object* 载入游戏场景(std::string& 错误) {
+engine::scene_object* 载入游戏场景(上层组件注册 注册上层组件, std::string& 错误) {
     engine::preferences().open(engine::data_folder() / "preferences.json");
     注册游戏组件();
+    if (注册上层组件) 注册上层组件();
     engine::set_sprite_source([](const std::string& 路径) { return 资源管理::精灵(路径); });
     const std::string 场景名 = std::string("the scene ") + 游戏场景资源路径;
     std::shared_ptr<const engine::object_template> 场景;

@@ -8,9 +8,14 @@
 // The scene's resource path, relative to the asset folder and without extension.
 inline constexpr const char* 游戏场景资源路径 = "scenes/游戏场景";
 
-// Opens the preferences in the data folder, registers every component class and instantiates the
-// scene. Nothing, with the reason in 错误, when the scene cannot be loaded.
-engine::scene_object* 载入游戏场景(std::string& 错误);
+// Registers the component classes of the layers above the simulation (the panels) by name. The
+// simulation cannot name them itself, so whoever starts the game hands them in.
+using 上层组件注册 = void (*)();
+
+// Opens the preferences in the data folder, registers the simulation's component classes and those
+// of 注册上层组件, and instantiates the scene. Nothing, with the reason in 错误, when the scene
+// cannot be loaded.
+engine::scene_object* 载入游戏场景(上层组件注册 注册上层组件, std::string& 错误);
 
 // Steps frames of 帧时间 until the tables and the save are ready and the home screen is up; false
 // with the reason in 错误 when loading failed or took more than 最多帧数 frames.

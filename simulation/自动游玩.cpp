@@ -10,6 +10,7 @@
 #include "simulation/掉落金币.h"
 #include "simulation/游戏场景.h"
 #include "simulation/顾客.h"
+#include "simulation/自动游玩_观察.h"
 
 namespace {
 
@@ -48,22 +49,27 @@ bool 按下按钮(engine::scene_object& 根, std::string_view 名称) {
     return 对象 && 点击(*对象);
 }
 
-自动游玩::自动游玩(游戏场景& 场景) : 场景_(&场景) {}
+自动游玩::自动游玩(游戏场景& 场景, 游玩策略 策略) : 场景_(&场景), 策略_(策略) {}
 
 void 自动游玩::每帧() {
-    if (++帧数_ < 反应帧数) return;
+    if (策略_ == 游玩策略::放置 || ++帧数_ < 反应帧数) return;
     帧数_ = 0;
     if (场景_ && 场景_->所在场景 != 0 && 轻点一次()) ++点击次数_;
 }
 
+// A panel on top covers the halls: only its own buttons can be reached then.
 bool 自动游玩::轻点一次() {
-    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 点招募();
+    if (处理打开的面板()) return true;
+    if (场景_->有面板打开()) return false;
+    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 花钱() || 点招募();
 }
 
+// Served only when a machine for its wish stands free; otherwise it would only leave angrily.
 bool 自动游玩::点等待的顾客() {
     顾客* 顾客 = 场景_->当前等待上机顾客.get();
-    if (!顾客 || !顾客->可以上机) return false;
-    return 按下按钮(顾客->object(), "点击区域");
+    if (!顾客 || !顾客->可以上机 || !有空闲设备(*场景_, 顾客->想玩的游戏.get())) return false;
+    engine::scene_object* 点击区域 = 所属对象(顾客->object(), "点击区域");
+    return 点击区域 && 去点(*点击区域);
 }
 
 // A broken or hacked machine shows its overlay; that is what the player reacts to.
@@ -71,14 +77,14 @@ bool 自动游玩::点出事的设备() {
     for (const auto& [编号, 设备] : 场景_->设备字典) {
         if (!设备) continue;
         engine::scene_object* 遮罩 = 所属对象(设备->object(), "设备损坏");
-        if (遮罩 && 遮罩->active_in_hierarchy() && 点击(设备->object())) return true;
+        if (遮罩 && 遮罩->active_in_hierarchy() && 可以点到(*场景_, 设备->object())) return 去点(设备->object());
     }
     return false;
 }
 
 bool 自动游玩::点垃圾() {
     for (const auto& 垃圾 : 场景_->垃圾列表)
-        if (垃圾 && !垃圾->不可点击 && 点击(垃圾->object())) return true;
+        if (垃圾 && !垃圾->不可点击 && 可以点到(*场景_, 垃圾->object())) return 去点(垃圾->object());
     return false;
 }
 
@@ -86,14 +92,30 @@ bool 自动游玩::点金币() {
     for (const auto& [编号, 设备] : 场景_->设备字典) {
         if (!设备) continue;
         for (engine::scene_object* 子 : 设备->object().children())
-            if (子->get_component<掉落金币>() && 点击(*子)) return true;
+            if (子->get_component<掉落金币>() && 可以点到(*场景_, *子)) return 去点(*子);
     }
     return false;
 }
 
 bool 自动游玩::点前台收益() {
     const 游戏存档数据* 存档 = 场景_->cd();
-    return 存档 && 存档->前台待领取收益 > 0 && 按("前台金币收益");
+    if (!存档 || 存档->前台待领取收益 <= 0) return false;
+    engine::scene_object* 柜台 = 所属对象(场景_->object(), "前台金币收益");
+    return 柜台 && 去点(*柜台);
+}
+
+bool 自动游玩::去点(engine::scene_object& 对象) {
+    const int 厅 = 所在厅(对象);
+    if (厅 != 0 && 厅 != 场景_->所在场景) return 前往(厅);
+    return 点击(对象);
+}
+
+// The halls lie VR, arcade, console from left to right.
+bool 自动游玩::前往(int 厅) {
+    const auto 位置 = [](int 房间) { return 房间 == 2 ? 0 : 房间 == 1 ? 1 : 2; };
+    const int 现在 = 位置(场景_->所在场景), 目标 = 位置(厅);
+    if (现在 == 目标) return false;
+    return 按(目标 < 现在 ? "向左" : "向右");
 }
 
 // Worth it only while a machine stands free and nobody is waiting to be seated.

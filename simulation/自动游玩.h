@@ -1,14 +1,20 @@
 // The automatic player of `arcade sim --autoplay`: it looks at the arcade as a player does and taps
-// what a player would — the customer waiting at the desk, broken and hacked machines, garbage, coins
-// on the floor, the front-desk income and the recruit button. It only ever presses buttons; it never
-// writes game state.
+// what a thoughtful player would — the customer at the desk once a machine for its wish is free,
+// broken and hacked machines, garbage, coins on the floor, the front-desk income, the recruit button
+// while a machine stands free — and spends its coins on the cheapest useful purchase through the
+// panels, the dialog and the hall covers. It taps only what is on screen (the hall it stands in, the
+// HUD, the panel on top) and only ever presses buttons; it never writes game state.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/handle.h"
 #include "platform/scene_object.h"
 
 class 游戏场景;
+class 游戏存档数据;
+class 设备类;
 
 // The object a component on 根 knows by that name: its descendants, but not those of a child that
 // carries a component of its own (they belong to that one), the last of equal names winning.
@@ -18,6 +24,11 @@ bool 点击(engine::scene_object& 对象);
 // Clicks the button of 根's object with that name (see 所属对象); false when there is none.
 bool 按下按钮(engine::scene_object& 根, std::string_view 名称);
 
+enum class 游玩策略 {
+    贪心,  // plays and buys the cheapest useful thing it can afford
+    放置,  // taps nothing
+};
+
 class 自动游玩 {
 public:
     // How often the player looks and taps: four times a second.
@@ -25,15 +36,29 @@ public:
     // Recruiting stops while this many customers are in the arcade.
     static constexpr int 招募上限 = 10;
 
-    explicit 自动游玩(游戏场景& 场景);
+    explicit 自动游玩(游戏场景& 场景, 游玩策略 策略 = 游玩策略::贪心);
 
     // Called once before every frame.
     void 每帧();
     int 点击次数() const { return 点击次数_; }
 
+    // Something to buy: what it is, its price, and where the player buys it.
+    struct 购买 {
+        enum class 种类 { 设备, 词条, 商店, 房间 };
+        种类 类别 = 种类::设备;
+        int 价格 = 0;
+        int 厅 = 1;              // the hall to stand in (machines, hall covers); 0: anywhere
+        std::string 设备名;      // the machine to tap
+        std::string 菜单按钮;    // the HUD button that opens the shop panel
+        std::string 面板名;      // the shop panel
+        std::string 卡片名;      // the card inside it
+    };
+
 private:
     // One tap, the most urgent first.
     bool 轻点一次();
+
+    // Around the halls.
     bool 点等待的顾客();
     bool 点出事的设备();
     bool 点垃圾();
@@ -41,8 +66,25 @@ private:
     bool 点前台收益();
     bool 点招募();
     bool 按(std::string_view 名称);
+    // Taps the object when the player stands in its hall; otherwise walks towards that hall.
+    bool 去点(engine::scene_object& 对象);
+    // One arrow towards the hall; false when already there.
+    bool 前往(int 厅);
+
+    // Spending.
+    // Acts inside the panel or dialog on top: answers, buys on, takes an offer, or closes it.
+    bool 处理打开的面板();
+    bool 处理升级面板(engine::scene_object& 面板);
+    bool 处理商店面板(engine::scene_object& 面板, std::string_view 面板名);
+    // Opens the way to the cheapest useful purchase when the coins suffice.
+    bool 花钱();
+    std::optional<购买> 最便宜的购买() const;
+    bool 买得起(const 购买& 目标) const;
 
     engine::ref<游戏场景> 场景_;
+    游玩策略 策略_;
     int 帧数_ = 0;
     int 点击次数_ = 0;
+    // The machine whose panel the bot opened last.
+    std::string 打开的设备_;
 };

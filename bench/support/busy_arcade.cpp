@@ -9,6 +9,7 @@
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
+#include "panels/注册面板.h"
 #include "platform/folders.h"
 #include "platform/random.h"
 #include "platform/world.h"
@@ -56,7 +57,7 @@ void keep_busy(游戏场景& scene) {
     engine::set_data_folder(data);
     engine::set_asset_folder(asset_folder());
     engine::seed_random(7);
-    engine::scene_object* root = 载入游戏场景(error);
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root || !等待加载完成(frame_seconds, 600, error)) return nullptr;
     auto* scene = root->get_component<游戏场景>();
     游戏存档数据& save = *scene->cd();

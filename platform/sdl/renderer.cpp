@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/callout.h"
 #include "platform/log.h"
 #include "platform/object_template.h"
 
@@ -20,20 +21,30 @@ namespace {
 constexpr std::uint64_t text_keep_frames = 120;
 constexpr int corner_segments = 6;
 constexpr int radial_segments = 96;
+// Callouts keep this far from the canvas's sides and from each other, in reference pixels.
+constexpr float callout_margin = 8;
+constexpr float callout_gap = 6;
+// A callout moves this part of the way to its new place each frame, so bubbles that swap places
+// glide instead of jumping; within half a pixel it is there.
+constexpr float callout_ease = 0.25f;
+// Around a text, an image that fits it leaves this margin, in the object's own units.
+constexpr vec2 text_margin{30, 14};
 
 SDL_Color to_sdl(colour c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// A local rectangle of a widget, placed on the reference canvas.
+// A local rectangle of a widget, placed on the reference canvas; a callout's picture is drawn moved
+// by `nudge` reference pixels.
 struct placement {
     matrix4 local_to_world;
     const canvas_mapping& mapping;
+    vec2 nudge;
     SDL_FPoint screen(vec2 local) const {
         const vec3 w = local_to_world.transform_point({local.x, local.y, 0});
         const vec2 r = mapping.to_reference({w.x, w.y});
-        return {r.x, r.y};
+        return {r.x + nudge.x, r.y + nudge.y};
     }
 };
 
@@ -115,12 +126,6 @@ void fit_aspect(vec2& lo, vec2& hi, vec2 natural) {
     hi = centre + fitted * 0.5f;
 }
 
-void visit_tree(scene_object& object, const std::function<void(scene_object&)>& visit) {
-    if (!object.active_in_hierarchy()) return;
-    visit(object);
-    for (scene_object* child : object.children()) visit_tree(*child, visit);
-}
-
 // Whether every pixel of a decoded picture is fully opaque.
 bool fully_opaque(SDL_Surface& surface) {
     if (!surface.format->Amask) return true;
@@ -146,6 +151,50 @@ int sort_order(const scene_object& root) {
     return c ? c->sort_order : 0;
 }
 
+// Depth first; inside a callout layer the callouts wait until the rest of the layer is visited.
+struct draw_walk {
+    const std::function<void(scene_object&)>& visit;
+    // Called with a layer's callouts, in visiting order, before they are visited.
+    const std::function<void(const callout_layer&, const std::vector<scene_object*>&)>& callouts_ahead;
+
+    void tree(scene_object& object, std::vector<scene_object*>* waiting) {
+        if (!object.active_in_hierarchy()) return;
+        if (waiting && object.get_component<callout>()) {
+            waiting->push_back(&object);
+            return;
+        }
+        visit(object);
+        if (!object.get_component<callout_layer>()) {
+            for (scene_object* child : object.children()) tree(*child, waiting);
+            return;
+        }
+        std::vector<scene_object*> mine;
+        for (scene_object* child : object.children()) tree(*child, &mine);
+        if (mine.empty()) return;
+        callouts_ahead(*object.get_component<callout_layer>(), mine);
+        for (scene_object* c : mine) tree(*c, nullptr);
+    }
+};
+
+void walk_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit,
+                        const std::function<void(const callout_layer&, const std::vector<scene_object*>&)>& callouts_ahead) {
+    std::vector<scene_object*> roots = w.roots();
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
+    draw_walk walk{visit, callouts_ahead};
+    for (scene_object* root : roots) walk.tree(*root, nullptr);
+}
+
+callout_box box_on_canvas(const rect_transform& rect, vec2 lo, vec2 hi, const canvas_mapping& mapping) {
+    const placement at{rect.local_to_world(), mapping, {}};
+    callout_box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (vec2 corner : {lo, vec2{hi.x, lo.y}, hi, vec2{lo.x, hi.y}}) {
+        const SDL_FPoint p = at.screen(corner);
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    }
+    return b;
+}
+
 }  // namespace
 
 canvas_mapping canvas_mapping::of(const world& w) {
@@ -167,10 +216,7 @@ vec2 canvas_mapping::to_world(vec2 p) const {
 }
 
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit) {
-    std::vector<scene_object*> roots = w.roots();
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const scene_object* a, const scene_object* b) { return sort_order(*a) < sort_order(*b); });
-    for (scene_object* root : roots) visit_tree(*root, visit);
+    walk_in_draw_order(w, visit, [](const callout_layer&, const std::vector<scene_object*>&) {});
 }
 
 scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), font_([] {
@@ -187,9 +233,14 @@ void scene_renderer::draw(const world& w) {
     mapping_ = canvas_mapping::of(w);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    visit_in_draw_order(w, [this](scene_object& object) { draw_object(object); });
+    nudges_.clear();
+    walk_in_draw_order(w, [this](scene_object& object) { draw_object(object); },
+                       [this](const callout_layer& layer, const std::vector<scene_object*>& callouts) {
+                           place(layer, callouts);
+                       });
     SDL_RenderSetClipRect(renderer_, nullptr);
     forget_unused_texts();
+    std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void scene_renderer::draw_message(const std::string& text) {
@@ -207,7 +258,7 @@ bool scene_renderer::view_clip(const scene_object& object, SDL_Rect& clip) const
     for (const scene_object* up = object.parent(); up; up = up->parent()) {
         const rect_transform* view = up->rect();
         if (!view || !up->get_component<scroll_view>()) continue;
-        const placement at{view->local_to_world(), mapping_};
+        const placement at{view->local_to_world(), mapping_, {}};
         const vec2 lo = view->rect_min(), hi = lo + view->size();
         const SDL_FPoint a = at.screen(lo), b = at.screen(hi);
         clip = {int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y))),
@@ -217,11 +268,59 @@ bool scene_renderer::view_clip(const scene_object& object, SDL_Rect& clip) const
     return false;
 }
 
+void scene_renderer::place(const callout_layer& layer, const std::vector<scene_object*>& callouts) {
+    std::vector<callout_box> boxes;
+    std::vector<scene_object*> placed;
+    for (scene_object* c : callouts)
+        if (const rect_transform* rect = c->rect()) {
+            auto [lo, hi] = drawn_area(*c, *rect);
+            boxes.push_back(box_on_canvas(*rect, lo, hi, mapping_));
+            placed.push_back(c);
+        }
+    const std::vector<vec2> offsets =
+        place_callouts(boxes, reference_width, callout_margin, callout_gap, layer.top_inset * mapping_.scale);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const handle id = placed[i]->id();
+        const std::uint64_t key = (std::uint64_t(id.index) << 32) | id.generation;
+        vec2 at = offsets[i];
+        if (auto before = callout_places_.find(key); before != callout_places_.end()) {
+            const vec2 way = offsets[i] - before->second.nudge;
+            if (std::abs(way.x) + std::abs(way.y) > 0.5f) at = before->second.nudge + way * callout_ease;
+        }
+        callout_places_[key] = {at, frame_};
+        nudges_[placed[i]] = at;
+    }
+}
+
+// The nudge of the callout the object belongs to, if any.
+vec2 scene_renderer::nudge_of(scene_object& object) const {
+    if (nudges_.empty()) return {};
+    for (scene_object* o = &object; o; o = o->parent())
+        if (auto found = nudges_.find(o); found != nudges_.end()) return found->second;
+    return {};
+}
+
+// The local rectangle an object's picture covers: its rect, or the box round its text when its
+// image fits the text.
+std::pair<vec2, vec2> scene_renderer::drawn_area(const scene_object& object, const rect_transform& rect) {
+    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    const image* picture = object.get_component<image>();
+    const text_label* label = object.get_component<text_label>();
+    if (!picture || !picture->fit_text || !label || label->text.empty()) return {lo, hi};
+    const text_texture* t = text_of(*label, rect);
+    if (!t) return {lo, hi};
+    vec2 half = vec2{float(widest_line(*label, t->width)), float(t->height)} * (0.5f / mapping_.scale) + text_margin;
+    half.x = std::max(half.x, half.y);
+    const vec2 centre = (lo + hi) * 0.5f;
+    return {centre - half, centre + half};
+}
+
 void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
     SDL_Rect clip;
     SDL_RenderSetClipRect(renderer_, view_clip(object, clip) ? &clip : nullptr);
+    nudge_ = nudge_of(object);
     for (const image* picture : object.get_components<image>())
         if (picture->active_and_enabled()) draw_image(*picture, *rect);
     for (const text_label* label : object.get_components<text_label>())
@@ -240,8 +339,8 @@ std::shared_ptr<const sprite> scene_renderer::shown_sprite(const image& picture)
 void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {
     const SDL_Color tint = to_sdl(picture.tint);
     if (tint.a == 0) return;
-    const placement at{rect.local_to_world(), mapping_};
-    vec2 lo = rect.rect_min(), hi = lo + rect.size();
+    const placement at{rect.local_to_world(), mapping_, nudge_};
+    auto [lo, hi] = drawn_area(picture.object(), rect);
     const std::shared_ptr<const sprite> shown = shown_sprite(picture);
     const sprite_texture_entry* entry = shown ? sprite_texture(*shown) : nullptr;
     if (shown && !entry) return;  // a broken sprite was reported when it failed to load
@@ -280,21 +379,44 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
 void scene_renderer::draw_text(const text_label& label, const rect_transform& rect) {
     const SDL_Color tint = to_sdl(label.tint);
     if (label.text.empty() || tint.a == 0) return;
-    const vec2 lo = rect.rect_min(), size = rect.size(), hi = lo + size;
+    const vec2 lo = rect.rect_min(), hi = lo + rect.size();
     const int column = static_cast<int>(label.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
-    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
-    const int wrap = std::max(0, int(std::lround(size.x * mapping_.scale)));
-    text_texture* t = text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold,
-                               label.outline, wrap, align);
+    text_texture* t = text_of(label, rect);
     if (!t) return;
     const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / mapping_.scale);
     const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
     const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
     SDL_SetTextureColorMod(t->texture.get(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
-    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_}, {x, y},
+    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
+}
+
+// A wrapped text's picture is as wide as the wrap; what it shows may be narrower.
+int scene_renderer::widest_line(const text_label& label, int wrap) {
+    const int size = int(std::lround(label.font_size * mapping_.scale));
+    TTF_Font* font = font_.at_size(size);
+    if (!font) return wrap;
+    TTF_SetFontStyle(font, label.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= label.text.size()) {
+        const std::size_t end = std::min(label.text.find('\n', start), label.text.size());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, label.text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
+    }
+    const int outline = label.outline ? 2 * std::max(1, size / 14) : 0;
+    return std::min(widest + outline, wrap);
+}
+
+scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, const rect_transform& rect) {
+    const int column = static_cast<int>(label.alignment) % 3;
+    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    const int wrap = std::max(0, int(std::lround(rect.size().x * mapping_.scale)));
+    return text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold, label.outline, wrap,
+                    align);
 }
 
 const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {

@@ -9,7 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/callout.h"
 #include "platform/math.h"
 #include "platform/sdl/cjk_font.h"
 #include "platform/sprite.h"
@@ -31,7 +34,8 @@ struct canvas_mapping {
     vec2 to_world(vec2 reference_point) const;
 };
 
-// Every active object in drawing order: roots by canvas sort order, then depth first.
+// Every active object in drawing order: roots by canvas sort order, then depth first, the callouts
+// of a callout layer after the rest of that layer.
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit);
 
 class scene_renderer {
@@ -61,11 +65,18 @@ private:
         bool opaque = false;  // every pixel fully opaque
     };
 
+    // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
+    void place(const callout_layer& layer, const std::vector<scene_object*>& callouts);
+    vec2 nudge_of(scene_object& object) const;
     void draw_object(scene_object& object);
     bool view_clip(const scene_object& object, SDL_Rect& clip) const;
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);
+    std::pair<vec2, vec2> drawn_area(const scene_object& object, const rect_transform& rect);
+    // The label's text as drawn in its rectangle (wrapped at its width).
+    text_texture* text_of(const text_label& label, const rect_transform& rect);
+    int widest_line(const text_label& label, int wrap);
     const sprite_texture_entry* sprite_texture(const sprite& picture);
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
     void forget_unused_texts();
@@ -76,6 +87,13 @@ private:
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
+    struct callout_place {
+        vec2 nudge;
+        std::uint64_t frame = 0;
+    };
+    std::map<std::uint64_t, callout_place> callout_places_;  // by the callout's handle, eased frame to frame
+    std::map<const scene_object*, vec2> nudges_;             // this frame's, by callout
+    vec2 nudge_;                                   // of the object being drawn
 };
 
 }  // namespace engine::sdl

@@ -2,12 +2,14 @@
 // the offline path, and a workbook that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "support/arcade_process.h"
 
@@ -27,14 +29,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(data_dir); }
 
-    // Runs the sim in a fresh data folder of its own; the JSON line parsed.
-    nlohmann::json sim(std::vector<std::string> args, const fs::path& folder) {
+    // Runs the sim in a fresh data folder of its own; the JSON line parsed, its fields in their order.
+    nlohmann::ordered_json sim(std::vector<std::string> args, const fs::path& folder) {
         args.insert(args.begin(), "sim");
         args.insert(args.end(), {"--data-dir", folder.string(), "--log-level", "error"});
         const arcade_run r = run_arcade_process(args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-        auto line = nlohmann::json::parse(r.out, nullptr, false);
+        auto line = nlohmann::ordered_json::parse(r.out, nullptr, false);
         EXPECT_TRUE(line.is_object()) << r.out;
         return line;
     }
@@ -42,20 +44,49 @@ protected:
 
 }  // namespace
 
-TEST_F(sim_command, AnAutoplayedHalfHourServesCustomersAndEarnsCoinsWithoutErrors) {
+TEST_F(sim_command, AnAutoplayedHalfHourServesCustomersAndBuysWithoutErrors) {
     const auto line = sim({"--seconds", "1800", "--seed", "7", "--autoplay"}, data_dir);
-    for (const char* key : {"game_seconds", "frames", "wall_ms", "coins", "popularity", "earning_speed",
-                            "customers_served", "customers_angry", "rank", "machines_unlocked", "halls_unlocked",
-                            "errors", "state_hash"})
-        EXPECT_TRUE(line.contains(key)) << key;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : line.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"game_seconds", "frames", "wall_ms", "coins", "popularity",
+                                              "earning_speed", "customers_served", "customers_angry", "rank",
+                                              "machines_unlocked", "halls_unlocked", "errors", "state_hash",
+                                              "purchases", "first_upgrade_s", "console_hall_s", "vr_hall_s",
+                                              "angry_share"}));
     EXPECT_DOUBLE_EQ(line["game_seconds"].get<double>(), 1800);
     EXPECT_EQ(line["frames"].get<int>(), 108000);
     EXPECT_GT(line["customers_served"].get<int>(), 50);
-    EXPECT_GT(line["coins"].get<int>(), 1000);
     EXPECT_EQ(line["errors"].get<int>(), 0);
-    EXPECT_EQ(line["machines_unlocked"].get<int>(), 1);
-    EXPECT_EQ(line["halls_unlocked"].get<int>(), 1);
+    EXPECT_GT(line["machines_unlocked"].get<int>(), 1);
+    EXPECT_GT(line["earning_speed"].get<int>(), 10);
+    EXPECT_GT(line["purchases"].get<int>(), 10);
+    EXPECT_LE(line["first_upgrade_s"].get<double>(), 60);
+    const double share = line["angry_share"].get<double>();
+    EXPECT_DOUBLE_EQ(share, std::round(10000.0 * line["customers_angry"].get<int>() /
+                                       (line["customers_angry"].get<int>() + line["customers_served"].get<int>())) /
+                                10000.0);
     EXPECT_EQ(line["state_hash"].get<std::string>().size(), 16u);
+}
+
+TEST_F(sim_command, TheIdleStrategyTapsNothingAndBuysNothing) {
+    const auto line = sim({"--seconds", "300", "--seed", "7", "--autoplay", "--strategy", "idle"}, data_dir);
+    EXPECT_EQ(line["customers_served"].get<int>(), 0);
+    EXPECT_EQ(line["purchases"].get<int>(), 0);
+    EXPECT_TRUE(line["first_upgrade_s"].is_null());
+    EXPECT_TRUE(line["console_hall_s"].is_null());
+    EXPECT_TRUE(line["vr_hall_s"].is_null());
+    EXPECT_DOUBLE_EQ(line["angry_share"].get<double>(), 1.0);
+    const auto without = sim({"--seconds", "300", "--seed", "7"}, data_dir / "none");
+    EXPECT_EQ(line["state_hash"], without["state_hash"]) << "idle is the game without the player";
+}
+
+TEST_F(sim_command, AStrategyNeedsTheAutomaticPlayerAndANameItKnows) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"sim", "--seconds", "1", "--strategy", "idle"},
+                                                 {"sim", "--seconds", "1", "--autoplay", "--strategy", "lazy"}}) {
+        const arcade_run r = run_arcade_process(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("--strategy"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(sim_command, TheSameSeedGivesTheSameLine) {

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         违约例{"FirstFacilityIsNotTheVendingMachine", [](auto& s) { replace(s, "辅助设施表", "贩卖机", "饮料机"); }, "辅助设施表", "第一个设施应为 贩卖机", false},
         违约例{"NoFacilities", [](auto& s) { remove_sheet(s, "辅助设施表"); }, "辅助设施表", "没有任何设施", true},
         违约例{"NobodyComesToANewArcade", [](auto& s) { replace(s, "顾客表", "1\t小学生\t0\t", "1\t小学生\t5000\t"); }, "顾客表", "解锁不了任何顾客种类", false},
-        违约例{"FirstCustomersWantNoFreeGame", [](auto& s) { replace(s, "顾客表", "\t30\t10\n", "\t30\t3\n"); }, "顾客表", "小学生 的游戏需求值 3 低于所有游戏的人气值", false},
+        违约例{"FirstCustomersWantNoFreeGame", [](auto& s) { replace(s, "顾客表", "\t40\t10\n", "\t40\t3\n"); }, "顾客表", "小学生 的游戏需求值 3 低于所有游戏的人气值", false},
         违约例{"FreeGamesAreNotArcadeGames", [](auto& s) {
                    replace(s, "游戏表", "弹珠大冒险\t1\t0", "弹珠大冒险\t1\t10");
                    replace(s, "游戏表", "像素飞机大战\t1\t0", "像素飞机大战\t1\t10");

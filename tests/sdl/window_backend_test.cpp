@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ private:
         }
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with the test, however it ends
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x2100x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
@@ -266,13 +268,16 @@ TEST_F(真实窗口, AMouseSwipeAndTheArrowKeysSwitchHalls) {
     EXPECT_EQ(场景->所在场景, 3);
 }
 
-TEST_F(真实窗口, TheWheelScrollsTheListUnderThePointer) {
-    点("开始游戏");
-    engine::scene_object* 商店 = 所属对象(*根, "购买游戏面板");
-    商店->set_active(true);  // as the shop opens it
-    engine::rect_transform& 内容 = *商店->find_descendant("内容")->rect();
-    const float 起 = 内容.anchored_position.y;
-    移到(中心(*商店->find_descendant("列表")));
+TEST_F(真实窗口, TheWheelScrollsAListUnderThePointer) {
+    engine::scene_object* 列表 = w.create_object("测试列表", 根, true);
+    列表->rect()->size_delta = {600, 400};
+    列表->add_component<engine::image>();
+    列表->add_component<engine::scroll_view>()->content = "测试内容";
+    engine::scene_object* 内容 = w.create_object("测试内容", 列表, true);
+    engine::rect_transform& 内容框 = *内容->rect();
+    内容框.anchor_min = 内容框.anchor_max = 内容框.pivot = {0.5f, 1};
+    内容框.size_delta = {560, 1200};
+    移到(中心(*列表));
     帧();
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -281,7 +286,7 @@ TEST_F(真实窗口, TheWheelScrollsTheListUnderThePointer) {
     e.wheel.preciseY = -2;
     推(e);
     帧();
-    EXPECT_FLOAT_EQ(内容.anchored_position.y, 起 + 2 * engine::scroll_view::wheel_step);
+    EXPECT_FLOAT_EQ(内容框.anchored_position.y, 2 * engine::scroll_view::wheel_step);
 }
 
 TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponentAndLeavingTheWindowEndsItsHover) {

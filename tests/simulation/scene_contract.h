@@ -30,7 +30,9 @@ struct stand_in : engine::component {
 };
 
 // Classes that are not game components: the walk of a component's named-object cache passes them.
-inline bool engine_class(const std::string& kind) { return kind == "AudioSource" || kind == "Animator"; }
+inline bool engine_class(const std::string& kind) {
+    return kind == "AudioSource" || kind == "Animator" || kind == "Callout" || kind == "CalloutLayer";
+}
 
 inline const std::set<std::string>& widget_kinds() {
     static const std::set<std::string> kinds{"Canvas", "Button", "Text", "Image", "InputField", "Slider",

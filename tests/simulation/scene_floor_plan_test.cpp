@@ -176,3 +176,67 @@ TEST_F(floor_plan, OnlyTheTwoDoorLinksLeaveTheArcade) {
             if (room_of(points[name]) != room_of(points[n])) crossing.insert(std::minmax(name, n));
     EXPECT_EQ(crossing, (std::set<std::pair<std::string, std::string>>{{"20", "4"}, {"36", "5"}}));
 }
+
+// What lies over the halls leaves the customers clear: the arrows high on the side walls miss every
+// walk, the entrance opens above the menu bar, and the desk's income number is not on the clerk.
+namespace {
+
+struct area {
+    engine::vec2 lo, hi;
+    bool overlaps(const area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+};
+
+area world_area(const engine::scene_object& o) {
+    const auto* r = o.rect();
+    const engine::vec3 a = r->local_to_world().transform_point({r->rect_min().x, r->rect_min().y, 0});
+    const engine::vec3 b = r->local_to_world().transform_point({r->rect_min().x + r->size().x, r->rect_min().y + r->size().y, 0});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// A customer standing with its feet on p: its picture and tap area.
+area body_at(engine::vec2 p) { return {{p.x - 60, p.y}, {p.x + 60, p.y + 180}}; }
+
+bool numbered(const std::string& name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+
+}  // namespace
+
+TEST_F(floor_plan, TheSideArrowsMissEveryWalkInTheHallsTheyShowIn) {
+    // Shown in a hall, the HUD's canvas coordinates are that hall's own.
+    const std::pair<const char*, std::vector<const char*>> halls[] = {
+        {"街机厅", {"向左", "向右"}}, {"vr厅", {"向右"}}, {"主机厅", {"向左"}}};
+    std::vector<std::pair<std::string, std::string>> walks;
+    for (const auto& [name, neighbours] : graph)
+        for (const auto& n : neighbours) walks.emplace_back(name, n);
+    for (const auto& route : routes)
+        for (std::size_t i = 1; i < route.size(); ++i) walks.emplace_back(route[i - 1], route[i]);
+    for (const auto& [hall, arrows] : halls) {
+        const engine::vec2 origin = at(&find(hall));
+        for (const char* arrow : arrows) {
+            const area shown = world_area(find(arrow));
+            for (const auto& [a, b] : walks) {
+                if (!numbered(a) || !numbered(b) || room_of(points[a]) != hall || room_of(points[b]) != hall) continue;
+                const engine::vec2 pa = at(points[a]) - origin, pb = at(points[b]) - origin;
+                for (int step = 0; step <= 50; ++step) {
+                    const engine::vec2 p = pa + (pb - pa) * (step / 50.0f);
+                    EXPECT_FALSE(body_at(p).overlaps(shown)) << arrow << " covers a customer walking " << a << " → " << b
+                                                             << " in " << hall;
+                    if (body_at(p).overlaps(shown)) break;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(floor_plan, TheEntranceAndItsMatLieAboveTheMenuBar) {
+    const float bar_top = world_area(find("底部栏")).hi.y;
+    EXPECT_GE(world_area(find("门口地垫")).lo.y, bar_top);
+    EXPECT_GE(at(points["0"]).y, bar_top) << "customers arrive standing on the entrance";
+    EXPECT_GE(at(points["1"]).y, bar_top);
+}
+
+TEST_F(floor_plan, TheDeskIncomeNumberIsNotOnTheClerk) {
+    const area clerk = world_area(*find("前台").find_descendant("角色"));
+    EXPECT_FALSE(world_area(find("前台收益文本")).overlaps(clerk));
+    EXPECT_FALSE(body_at(at(points["1"])).overlaps(world_area(find("前台收益文本"))))
+        << "nor on the customer waiting at the desk";
+}

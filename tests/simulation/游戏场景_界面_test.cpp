@@ -69,27 +69,27 @@ TEST_F(界面, EscClosesTheTopMostPanelOrTheFeePanelAsTheirCloseButtonsWould) {
     EXPECT_EQ(场景->所在场景, 1);
     按("前台电脑");
     对象("网费条").get_component<engine::slider>()->set_value(3);
-    std::vector<测试面板*> 面板;
-    for (const char* 名 : {"确认弹窗", "购买游戏面板"}) {
-        auto* 板 = 对象(名).add_component<测试面板>();
-        板->场景 = 场景;
-        板->打开面板();
-        面板.push_back(板);
-    }
-    ASSERT_TRUE(场景->有面板打开());
+    按("购买游戏");
+    auto* 测试 = 对象("设置面板").add_component<测试面板>();
+    测试->场景 = 场景;
+    测试->打开面板();
+    场景->显示确认弹窗({}, {}, "购买", "确定购买吗？");
+    ASSERT_TRUE(显示中("确认弹窗"));
+    按键(engine::key::escape);  // the dialog is drawn above everything else
+    EXPECT_FALSE(显示中("确认弹窗"));
+    EXPECT_EQ(测试->关闭次数, 0);
     按键(engine::key::escape);
-    EXPECT_EQ(面板[0]->关闭次数, 1);  // the dialog is drawn above the shop
-    EXPECT_EQ(面板[1]->关闭次数, 0);
+    EXPECT_EQ(测试->关闭次数, 1);
+    EXPECT_TRUE(场景->有面板打开());  // the shop
     按键(engine::key::escape);
-    EXPECT_EQ(面板[1]->关闭次数, 1);
+    EXPECT_FALSE(场景->有面板打开());
     EXPECT_EQ(位置("调整网费面板"), (engine::vec2{0, 0}));
     按键(engine::key::escape);
     EXPECT_EQ(位置("调整网费面板"), (engine::vec2{1080, 3000}));
     EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.0);
     EXPECT_FALSE(场景->禁用滑动检测);
     按键(engine::key::escape);
-    EXPECT_EQ(面板[0]->关闭次数, 1);
-    EXPECT_EQ(面板[1]->关闭次数, 1);
+    EXPECT_EQ(测试->关闭次数, 1);
 }
 
 TEST_F(界面, ArrowKeysMoveBetweenHallsAsTheShownArrowsDoButNotUnderAPanel) {

@@ -11,6 +11,7 @@
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
+#include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/log.h"
@@ -60,7 +61,7 @@ protected:
     // Loads the scene and waits for the home screen, as the game does at start.
     void 载入() {
         std::string 错误;
-        根 = 载入游戏场景(错误);
+        根 = 载入游戏场景(注册面板组件, 错误);
         ASSERT_NE(根, nullptr) << 错误;
         ASSERT_TRUE(等待加载完成(frame, 600, 错误)) << 错误;
         场景 = 根->get_component<游戏场景>();

@@ -220,15 +220,20 @@ TEST_F(游戏整体, AReturnHomeLeavesNoIncidentBehindForTheNextEntry) {
     EXPECT_TRUE(坏的->破解中) << "the one unlocked machine can be hacked again";
 }
 
-TEST_F(游戏整体, TheAutomaticPlayerKeepsTheArcadeEarning) {
+TEST_F(游戏整体, TheAutomaticPlayerKeepsTheArcadeEarningAndGrowing) {
     开始();
     自动游玩 玩家(*场景);
-    const int 之前 = 存档().钱;
+    const int 赚速 = 存档().赚钱速度(), 人气 = 存档().人气();
     for (int i = 0; i < 60 * 300; ++i) {
         玩家.每帧();
         过(frame);
     }
-    EXPECT_GT(存档().钱, 之前);
+    EXPECT_GT(存档().赚钱速度(), 赚速);
+    EXPECT_GT(存档().人气(), 人气);
+    存档().钱 = 0;  // nothing more to buy: whatever it opened, it closes (looking on, no coin landing)
+    for (int i = 0; i < 自动游玩::反应帧数 * 4; ++i) 玩家.每帧();
+    EXPECT_FALSE(场景->有面板打开());
+    EXPECT_FALSE(场景->禁用滑动检测);
     EXPECT_GT(玩家.点击次数(), 0);
     EXPECT_LE(场景->垃圾列表.size(), 1u) << "garbage is tapped away";
     EXPECT_LE(场景->当前损坏机器数量, 1);

@@ -220,6 +220,16 @@ TEST_F(游戏流程, TheGameSavesItselfEverySixtySeconds) {
     EXPECT_GT(场景->自动存档倒计时, 0);
 }
 
+TEST_F(游戏流程, AFailedAutoSaveKeepsItsErrorAndIsNotReportedAsSaved) {
+    // A folder where the save file should be: the atomic rename cannot replace it.
+    std::filesystem::create_directories(数据目录 / "存档" / "游戏存档" / "游戏存档.save");
+    开始();
+    过(60.1f);
+    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 保存游戏存档失败"));
+    EXPECT_FALSE(日志.contains(log_level::info, "存档成功"));
+    EXPECT_GT(场景->自动存档倒计时, 0) << "the next auto-save follows as usual";
+}
+
 TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
     开始();
     过(60.1f);  // the auto-save writes the file

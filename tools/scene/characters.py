@@ -49,15 +49,15 @@ def customer_look(kind_index):
 
 
 def _legs(look, step):
-    # step -1, 0, 1: which leg is forward.
-    left_y, right_y = 128 + 4 * max(step, 0), 128 + 4 * max(-step, 0)
+    # step 1 or -1: the left or the right foot is lifted and swung forward (the figure faces left
+    # unless turned); 0: both feet on the floor.
     shoe = "2B2B2B"
-    return [
-        rect(43, left_y, 15, 44 - 4 * max(step, 0), look.trousers, 5),
-        rect(62, right_y, 15, 44 - 4 * max(-step, 0), look.trousers, 5),
-        ellipse(50, 172 - 2 * max(step, 0), 11, 6, shoe),
-        ellipse(70, 172 - 2 * max(-step, 0), 11, 6, shoe),
-    ]
+    parts = []
+    for x, lifted in ((43, step == 1), (62, step == -1)):
+        lift, reach = (12, -7) if lifted else (0, 0)
+        parts += [rect(x + reach, 128, 15, 44 - lift, look.trousers, 5),
+                  ellipse(x + 7 + reach - (3 if lifted else 0), 172 - lift, 11, 6, shoe)]
+    return parts
 
 
 def _body(look, swing):
@@ -143,12 +143,16 @@ def _face(blink):
                    path("M53 66 Q60 72 67 66", None, "B5524B", 3)]
 
 
+# The walk: left foot forward, passing, right foot forward, passing; the body rises as it passes.
+WALK_STEPS = {1: 1, 2: 0, 3: -1, 4: 0}
+
+
 def figure(look, pose, frame):
-    """pose: 待机, 走路, 背面 or 扫地; frame 1 or 2."""
-    step = {"走路": (1 if frame == 1 else -1)}.get(pose, 0)
-    swing = {"走路": (5 if frame == 1 else -5), "扫地": (6 if frame == 1 else -6)}.get(pose, 0)
-    bob = 2 if (pose == "待机" and frame == 2) else 0
-    parts = [ellipse(60, 174, 36, 7, "000000", opacity=0.22)]
+    """pose: 待机, 走路, 背面 or 扫地; frame 1 to 4 for walking, 1 or 2 otherwise."""
+    step = WALK_STEPS[frame] if pose == "走路" else 0
+    swing = {"走路": 10 * step, "扫地": (6 if frame == 1 else -6)}.get(pose, 0)
+    bob = 2 if (pose == "待机" and frame == 2) else (-4 if pose == "走路" and step == 0 else 0)
+    parts = [ellipse(60, 174, 36 if step == 0 else 40, 7, "000000", opacity=0.22)]
     parts += _legs(look, step)
     upper = _body(look, swing)
     back = pose == "背面"
@@ -169,5 +173,5 @@ def figure(look, pose, frame):
 
 def poses(look, names):
     """Resource name suffix ("待机_1") -> SVG, for each pose and frame the controller plays."""
-    frames = {"待机": 2, "走路": 2, "扫地": 2, "背面": 1}
+    frames = {"待机": 2, "走路": 4, "扫地": 2, "背面": 1}
     return {f"{p}_{i}": figure(look, p, i) for p in names for i in range(1, frames[p] + 1)}

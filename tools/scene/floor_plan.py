@@ -81,7 +81,7 @@ CONSOLE_MACHINES = {
 # Each room's furniture that is not a machine: name -> (sprite, centre, size).
 # The names are unique across the rooms: the scene controller reaches everything in them by name.
 ARCADE_FURNITURE = {
-    "门口地垫": ("贴图/设施/地垫", (0, -790), (240, 90)),
+    "门口地垫": ("贴图/设施/地垫", (0, -745), (240, 70)),
     "街机厅盆栽": ("贴图/设施/盆栽", (-480, -300), (90, 150)),
 }
 VR_FURNITURE = {

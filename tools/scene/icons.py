@@ -61,7 +61,7 @@ ICONS = {
                        circle(50, 74, 7, "E85D04")),
     "选中框": lambda: doc(296, 396, rect(4, 4, 288, 388, None, 30, "FFB703", 8)),
     "广告": lambda: doc(S, S, rect(6, 16, 88, 68, "FFFFFF", 16), poly([(40, 32), (70, 50), (40, 68)], "E63946")),
-    "暴击底": lambda: doc(300, 110, rect(6, 6, 288, 98, "FF4D6D", 49, "FFFFFF", 5)),
+    "暴击底": lambda: doc(230, 88, rect(5, 5, 220, 78, "FF4D6D", 39, "FFFFFF", 5)),
     "关闭": lambda: doc(S, S, circle(50, 50, 44, "E63946", "FFFFFF", 5), line([(32, 32), (68, 68)], "FFFFFF", 10),
                        line([(68, 32), (32, 68)], "FFFFFF", 10)),
     "把手": lambda: doc(S, S, circle(50, 50, 44, "FFFFFF", "FFB23F", 8)),

@@ -34,7 +34,8 @@ def stretch(name, components=(), children=(), active=True):
     return n
 
 
-def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount=None, preserve_aspect=False):
+def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount=None, preserve_aspect=False,
+          fit_text=False):
     c = {"type": "Image"}
     if sprite:
         c["sprite"] = sprite
@@ -50,6 +51,8 @@ def image(sprite=None, color=None, radius=None, hit=None, fill=None, fill_amount
         c["fill_amount"] = fill_amount
     if preserve_aspect:
         c["preserve_aspect"] = True
+    if fit_text:
+        c["fit_text"] = True
     return c
 
 
@@ -74,10 +77,6 @@ def button(interactable=True):
 def slider(minimum, maximum, value, fill="", handle=""):
     """fill and handle name the descendants that show the value."""
     return {"type": "Slider", "min": minimum, "max": maximum, "value": value, "fill": fill, "handle": handle}
-
-
-def scroll(content, vertical=True, horizontal=False):
-    return {"type": "ScrollRect", "content": content, "vertical": vertical, "horizontal": horizontal}
 
 
 def animator(controller):

@@ -1,7 +1,7 @@
 """The panels of the arcade screen, each with the named children its component looks up, and the
 shop cards, one per record of the workbook, named by the record's key."""
 
-from nodes import button, component, image, label, node, panel_box, picture, push_button, scroll, stretch
+from nodes import button, component, image, label, node, panel_box, picture, push_button, stretch
 
 CANVAS = (1080, 1920)
 AFFIX_TYPES = ("外设", "配置", "服务", "会员", "上头率", "沉浸感", "装饰", "灯光")
@@ -39,9 +39,9 @@ def affix_button(name, pos):
 
 
 def offer(i, x):
-    return node(f"可选词条{i}", (x, 40), (260, 300), [image(color="FFFFFF", radius=24), button()], [
-        node(f"词条颜色{i}", (0, 120), (260, 40), [image(color="AAFF7F", radius=16, hit=False)]),
-        label(f"可选词条文本{i}", "外设\n赚速\n+0", (0, -20), (240, 200), 32, "3A2A1A", bold=True),
+    return node(f"可选词条{i}", (x, 10), (260, 280), [image(color="FFFFFF", radius=24), button()], [
+        node(f"词条颜色{i}", (0, 112), (260, 40), [image(color="AAFF7F", radius=16, hit=False)]),
+        label(f"可选词条文本{i}", "外设\n赚速\n+0", (0, -20), (240, 190), 32, "3A2A1A", bold=True),
     ])
 
 
@@ -50,7 +50,7 @@ def upgrade_panel():
     offers = node("可选词条列表", (0, -250), (880, 480), [image(color="FFF0D0", radius=30, hit=True)], [
         label("可选词条标题", "升级奖励：选择一个词条", (0, 205), (700, 60), 38, "5A3415", bold=True),
         offer(1, -290), offer(2, 0), offer(3, 290),
-        node("刷新可选词条", (0, -170), (340, 80), [image(color="5BC0EB", radius=38), button()], [
+        node("刷新可选词条", (0, -180), (340, 80), [image(color="5BC0EB", radius=38), button()], [
             label("刷新词条价格文本", "0金币刷新", (0, 0), (320, 60), 32, "FFFFFF", bold=True, outline=True)]),
     ], active=False)
     box = panel_box("升级框", (0, -60), (960, 1380), children=[
@@ -59,119 +59,133 @@ def upgrade_panel():
         label("词条标题", "设备词条", (0, 240), (400, 60), 36, "5A3415", bold=True),
         *affixes,
         offers,
-        picture("升级价格图标", "贴图/界面/金币", (-290, -580), (70, 70)),
-        label("升级价格文本", "0", (-160, -580), (200, 60), 40, "E0523F", "middle_left", bold=True),
+        # The price goes with its coin: neither shows while an offer waits or at the top level.
+        picture("升级价格图标", "贴图/界面/金币", (-290, -580), (70, 70), children=[
+            label("升级价格文本", "0", (130, 0), (200, 60), 40, "E0523F", "middle_left", bold=True)]),
         push_button("升级按钮", (170, -580), (340, 110), "升级", caption_name="升级文本", font=44),
         close_cross("关闭面板", (430, 640)),
     ])
     # Above the box: a tap anywhere closes an open affix description.
     mask = stretch("设备词条介绍蒙版", [image(color="00000001", hit=True), button()], [
-        node("词条介绍", (0, 0), (440, 220), [image(color="2B1D4EF2", radius=24, hit=False)], [
-            label("词条介绍文本", "", (0, 0), (400, 190), 30, "FFFFFF")], active=False),
+        # Hung from its top edge: placed under a tapped affix, it opens downwards.
+        node("词条介绍", (0, 0), (440, 160), [image(color="2B1D4EF2", radius=24, hit=False)], [
+            label("词条介绍文本", "", (0, 0), (400, 130), 30, "FFFFFF")], pivot=(0.5, 1), active=False),
     ], active=False)
     return dimmed("升级解锁设备面板", "升级设备", [box, mask])
 
 
 # -- shops and cards -------------------------------------------------------------------------------
+# Every card of a shop fits on its panel at once: the grid takes as many columns and rows as the
+# records need, so nothing hides below the panel's edge.
 
-def buy_button(price):
-    return node("解锁按钮", (0, -140), (230, 76), [image(color="3DBE6B", radius=36), button()], [
-        picture("价格图标", "贴图/界面/金币", (-80, 0), (48, 48)),
-        label("价格文本", price, (24, 0), (160, 56), 32, "FFFFFF", bold=True, outline=True)])
+def buy_button(price, y, size=(230, 76), font=32):
+    w, h = size
+    return node("解锁按钮", (0, y), size, [image(color="3DBE6B", radius=h // 2 - 2), button()], [
+        picture("价格图标", "贴图/界面/金币", (-w / 2 + 34, 0), (h - 24, h - 24)),
+        label("价格文本", price, (18, 0), (w - 70, h - 16), font, "FFFFFF", bold=True, outline=True)])
 
 
-def gain_label(content="人气+0"):
-    return label("人气文本", content, (0, -140), (260, 60), 32, "E0523F", bold=True, active=False)
+def gain_label(y, content="人气+0", font=32, width=260):
+    return label("人气文本", content, (0, y), (width, 60), font, "E0523F", bold=True, active=False)
 
 
-def card(name, type_name, children, size=(280, 380)):
+def card(name, type_name, size, children):
     return node(name, (0, 0), size, [image(color="FFFFFF", radius=26, hit=True), component(type_name)], children)
 
 
 def game_card(game):
     kind = GAME_KINDS.get(game["游戏类型"], "VR游戏")
-    return card(game["游戏ID"], "游戏商品卡片", [
-        node("选择", (0, 0), (280, 380), [image(color="FFFFFF00"), button()]),
-        node("选中图片", (0, 0), (296, 396), [image("贴图/界面/选中框", hit=False)], active=False),
-        picture("游戏图标", f"游戏图标/{game['游戏ID']}", (0, 80), (170, 170)),
-        label("卡片标题", game["游戏名称"], (0, -30), (260, 50), 30, "3A2A1A", bold=True),
-        label("类型标签", kind, (0, -74), (260, 40), 24, "8A6A4A"),
-        buy_button(game["游戏价格"]),
-        gain_label(f"人气+{game['人气值']}"),
+    return card(game["游戏ID"], "游戏商品卡片", (214, 226), [
+        node("选择", (0, 0), (214, 226), [image(color="FFFFFF00"), button()]),
+        node("选中图片", (0, 0), (230, 242), [image("贴图/界面/选中框", hit=False)], active=False),
+        picture("游戏图标", f"游戏图标/{game['游戏ID']}", (0, 56), (92, 92)),
+        label("卡片标题", game["游戏名称"], (0, -10), (206, 34), 24, "3A2A1A", bold=True),
+        label("类型标签", kind, (0, -36), (206, 24), 18, "8A6A4A"),
+        buy_button(game["游戏价格"], -80, (196, 50), 22),
+        gain_label(-80, f"人气+{game['人气值']}", 26, 206),
     ])
 
 
 def facility_card(f):
-    return card(f["设施ID"], "设施卡片", [
-        picture("设施图标", f"贴图/设施图标/{f['设施ID']}", (0, 95), (150, 150)),
-        label("卡片标题", f["名称"], (0, -10), (260, 50), 32, "3A2A1A", bold=True),
-        label("活动介绍", f"赚速+{f['设施赚速']}", (0, -60), (260, 44), 28, "3D8B5A"),
-        buy_button(f["设施价格"]),
-        gain_label(f"赚速+{f['设施赚速']}/分钟"),
+    return card(f["设施ID"], "设施卡片", (284, 376), [
+        picture("设施图标", f"贴图/设施图标/{f['设施ID']}", (0, 95), (140, 140)),
+        label("卡片标题", f["名称"], (0, -8), (264, 50), 32, "3A2A1A", bold=True),
+        label("活动介绍", f"赚速+{f['设施赚速']}", (0, -58), (264, 44), 28, "3D8B5A"),
+        buy_button(f["设施价格"], -136),
+        gain_label(-136, f"赚速+{f['设施赚速']}/分钟"),
     ])
 
 
 def staff_card(s):
     name = s["员工名称"]
-    return card(name, "雇佣员工卡片", [
-        picture("员工头像", f"贴图/员工/{STAFF_SPRITES.get(name, '前台')}/待机_1", (0, 90), (110, 165)),
-        label("卡片标题", name, (0, -20), (260, 50), 34, "3A2A1A", bold=True),
-        label("员工说明", STAFF_NOTES.get(name, ""), (0, -70), (260, 50), 22, "8A6A4A"),
-        buy_button(s["雇佣价格"]),
-        gain_label(f"人气+{s['员工人气']}"),
+    return card(name, "雇佣员工卡片", (400, 400), [
+        picture("员工头像", f"贴图/员工/{STAFF_SPRITES.get(name, '前台')}/待机_1", (0, 92), (120, 180)),
+        label("卡片标题", name, (0, -25), (380, 50), 36, "3A2A1A", bold=True),
+        label("员工说明", STAFF_NOTES.get(name, ""), (0, -75), (380, 44), 26, "8A6A4A"),
+        buy_button(s["雇佣价格"], -146, (260, 80), 34),
+        gain_label(-146, f"人气+{s['员工人气']}", 36, 380),
     ])
 
 
 def activity_card(a):
-    return card(a["活动ID"], "活动卡片", [
-        picture("活动图标", f"贴图/活动图标/{a['活动ID']}", (0, 105), (130, 130)),
-        label("卡片标题", a["活动名称"], (0, 10), (260, 50), 32, "3A2A1A", bold=True),
-        label("活动介绍", "赚速+0\n人气+0", (0, -60), (260, 80), 26, "3D8B5A"),
-        buy_button(a["举办价格"]),
-        label("人气文本", "00:00", (0, -140), (260, 60), 36, "E0523F", bold=True, active=False),
+    return card(a["活动ID"], "活动卡片", (284, 396), [
+        picture("活动图标", f"贴图/活动图标/{a['活动ID']}", (0, 112), (130, 130)),
+        label("卡片标题", a["活动名称"], (0, 18), (264, 50), 32, "3A2A1A", bold=True),
+        label("活动介绍", "赚速+0\n人气+0", (0, -52), (264, 80), 26, "3D8B5A"),
+        buy_button(a["举办价格"], -146),
+        label("人气文本", "00:00", (0, -146), (264, 60), 38, "E0523F", bold=True, active=False),
     ])
 
 
 def customer_card(c):
-    return card(c["顾客id"], "顾客图鉴卡片", [
-        picture("顾客头像", f"贴图/顾客/{c['顾客id']}/待机_1", (0, 100), (100, 150)),
-        picture("未解锁图标", "贴图/界面/锁", (0, 100), (110, 110), active=False),
-        label("名称文本", c["顾客名称"], (0, 0), (260, 46), 32, "3A2A1A", bold=True),
-        label("解锁人气文本", f"解锁：{c['解锁人气']}人气", (0, -40), (260, 36), 24, "E0523F"),
-        label("介绍文本", c["顾客介绍"], (0, -100), (250, 90), 20, "8A6A4A"),
-        label("收益文本", f"单次收益：{c['单次收益']}", (0, -162), (260, 36), 24, "3D8B5A"),
-    ], size=(280, 400))
+    # A kind not yet unlocked is veiled, with a padlock over its portrait.
+    veil = node("未解锁图标", (-150, 0), (130, 204), [image(color="FFFFFFB8", radius=20, hit=False)], [
+        picture("锁", "贴图/界面/锁", (0, 0), (86, 86))], active=False)
+    return card(c["顾客id"], "顾客图鉴卡片", (450, 226), [
+        picture("顾客头像", f"贴图/顾客/{c['顾客id']}/待机_1", (-150, 4), (110, 165)),
+        veil,
+        label("名称文本", c["顾客名称"], (70, 76), (290, 44), 32, "3A2A1A", bold=True),
+        label("解锁人气文本", f"解锁：{c['解锁人气']}人气", (70, 38), (290, 32), 22, "E0523F"),
+        label("介绍文本", c["顾客介绍"], (70, -22), (300, 80), 18, "8A6A4A"),
+        label("收益文本", f"单次收益：{c['单次收益']}", (70, -84), (290, 32), 23, "3D8B5A"),
+    ])
 
 
-def card_grid(cards, columns=3, cell=(300, 420)):
-    """The scrolling list: cards laid out in rows from the top of the content."""
+def card_grid(cards, columns, cell):
+    """The cards in rows from the top of the list, as many rows as they need."""
     rows = (len(cards) + columns - 1) // columns
     height = max(rows * cell[1], 1)
     for i, c in enumerate(cards):
         col, row = i % columns, i // columns
         c["rect"]["pos"] = [(col - (columns - 1) / 2) * cell[0], height / 2 - cell[1] / 2 - row * cell[1]]
-    content = node("内容", (0, 0), (cell[0] * columns, height), children=cards, anchor=(0.5, 1), pivot=(0.5, 1))
-    return node("列表", (0, -30), (940, 1180), [image(color="FFFFFF00", hit=True), scroll("内容")], [content])
+    return node("列表", (0, 0), (cell[0] * columns, height), [image(color="FFFFFF00", hit=False)], cards)
 
 
-def shop(name, type_name, caption, cards, extra=(), active=True):
-    box = panel_box(name.replace("面板", "") + "框", (0, -40), (980, 1500), children=[
-        title(caption, (0, 680)),
-        card_grid(cards),
-        *extra,
-        close_cross("关闭面板", (445, 705)),
+def shop(name, type_name, caption, grid, footer=lambda bottom: [], footer_height=0, active=True):
+    """A box just tall enough for its title, its cards and a footer row; footer(y) places that row."""
+    grid_height = grid["rect"]["size"][1]
+    height = grid_height + 250 + footer_height
+    top = height / 2
+    grid["rect"]["pos"] = [0, top - 170 - grid_height / 2]
+    box = panel_box(name.replace("面板", "") + "框", (0, 0), (980, height), children=[
+        title(caption, (0, top - 85)),
+        grid,
+        *footer(-top + 40 + footer_height / 2),
+        close_cross("关闭面板", (445, top - 50)),
     ])
     return dimmed(name, type_name, [box], active)
 
 
 def game_shop(book):
-    selected = [
-        node("选中游戏名称", (-200, -660), (420, 80), [image(color="FFE066", radius=30, hit=False)], [
-            label("选中游戏文本", "", (0, 0), (400, 60), 34, "5A3415", bold=True)], active=False),
-        label("类型文本", "类型", (120, -660), (200, 60), 32, "5A3415"),
-        label("解锁度文本", "解锁度", (330, -660), (200, 60), 32, "5A3415"),
-    ]
-    return shop("购买游戏面板", "购买游戏", "购买游戏", [game_card(g) for g in book.games], selected)
+    def selected(y):
+        return [
+            node("选中游戏名称", (-200, y), (420, 80), [image(color="FFE066", radius=30, hit=False)], [
+                label("选中游戏文本", "", (0, 0), (400, 60), 34, "5A3415", bold=True)], active=False),
+            label("类型文本", "类型", (120, y), (200, 60), 32, "5A3415"),
+            label("解锁度文本", "解锁度", (330, y), (200, 60), 32, "5A3415"),
+        ]
+    grid = card_grid([game_card(g) for g in book.games], 4, (232, 240))
+    return shop("购买游戏面板", "购买游戏", "购买游戏", grid, selected, 100)
 
 
 # -- news, offline earnings, settings, lucky cat, developer, confirmation --------------------------
@@ -286,10 +300,10 @@ def all_panels(book):
     return [
         upgrade_panel(),
         game_shop(book),
-        shop("设施面板", "购买设施", "辅助设施", [facility_card(f) for f in book.facilities]),
-        shop("雇佣员工面板", "雇佣员工", "雇佣员工", [staff_card(s) for s in book.staff]),
-        shop("举办活动面板", "举办活动", "举办活动", [activity_card(a) for a in book.activities]),
-        shop("顾客图鉴面板", "顾客图鉴", "顾客图鉴", [customer_card(c) for c in book.customers]),
+        shop("设施面板", "购买设施", "辅助设施", card_grid([facility_card(f) for f in book.facilities], 3, (300, 398))),
+        shop("雇佣员工面板", "雇佣员工", "雇佣员工", card_grid([staff_card(s) for s in book.staff], 2, (430, 430))),
+        shop("举办活动面板", "举办活动", "举办活动", card_grid([activity_card(a) for a in book.activities], 3, (300, 420))),
+        shop("顾客图鉴面板", "顾客图鉴", "顾客图鉴", card_grid([customer_card(c) for c in book.customers], 2, (462, 246))),
         news_panel(),
         offline_panel(),
         settings_panel(),

@@ -7,6 +7,7 @@ from nodes import (animator, audio, button, component, icon_button, image, label
 import panels
 
 CANVAS = (1080, 1920)
+HEADER = 276  # the HUD's solid header at the top of the canvas
 OFF_SCREEN_FEE_PANEL = (1080, 3000)
 
 MACHINE_CLASSES = {"街机": "场景设备_街机", "主机": "场景设备_主机", "vr": "场景设备_vr"}
@@ -36,9 +37,12 @@ def arcade_cabinet(name, foot):
 
 def console(name, foot):
     size = (190, 150)
+    # The player sits 150 below the television's foot, put first among these children, so the couch
+    # drawn after it hides its legs.
+    seat = picture(name + "座椅", f"贴图/设施/座椅{int(name[-1]) % 3 + 1}", (0, -190), (200, 110))
     return node(name, foot, size, [image("贴图/主机/未解锁", hit=False), animator("动画/主机"),
                                    component(MACHINE_CLASSES["主机"])],
-                [tap_area((190, 300), (0, -75)), damage_overlay((0, 20), (130, 130))], pivot=(0.5, 0))
+                [tap_area((190, 300), (0, -75)), damage_overlay((0, 20), (130, 130)), seat], pivot=(0.5, 0))
 
 
 def vr_rig(name, foot):
@@ -76,8 +80,9 @@ def front_desk():
     return node("前台桌", plan.FRONT_DESK, (300, 170), [image("贴图/设施/前台桌", hit=False)], [
         node("前台电脑", (-95, 60), (110, 100), [image("贴图/设施/电脑"), button()], [
             node("调整网费提示", (0, 85), (60, 60), [image("贴图/界面/提示", hit=False)])]),
+        # The income waiting to be collected reads on the desk's front, clear of the clerk behind it.
         node("前台金币收益", (85, 45), (110, 80), [image("贴图/设施/金币堆"), button()], [
-            label("前台收益文本", "0", (0, 60), (180, 44), 30, "FFE066", bold=True, outline=True)]),
+            label("前台收益文本", "0", (-10, -58), (150, 40), 30, "FFE066", bold=True, outline=True)]),
     ])
 
 
@@ -89,7 +94,8 @@ def arcade_room():
         front_desk(),
     ]
     kids += furniture(plan.ARCADE_FURNITURE)
-    kids.append(picture("贩卖机", "贴图/设施/贩卖机", (-470, 500), (120, 220), active=False))
+    # By the entrance, clear of the aisles and of the arrows high on the side walls.
+    kids.append(picture("贩卖机", "贴图/设施/贩卖机", (250, -680), (120, 220), active=False))
     kids += door_frames("街机厅")
     for name in ("街机4", "街机5", "街机6", "街机1", "街机2", "街机3"):
         kids.append(arcade_cabinet(name, plan.ARCADE_MACHINES[name]))
@@ -133,11 +139,13 @@ def room(name, children):
 
 
 def hall():
-    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [], [vr_room(), arcade_room(), console_room()])
+    # The customers' bubbles are drawn over every character of the halls.
+    return node("大厅", (0, 0), (3 * plan.ROOM_SIZE[0], plan.ROOM_SIZE[1]), [{"type": "CalloutLayer", "top": HEADER}],
+                [vr_room(), arcade_room(), console_room()])
 
 
 def counter(name, icon, text_name, pos):
-    return node(name, pos, (310, 84), [image(color="2B1D4ECC", radius=40, hit=False)], [
+    return node(name, pos, (310, 84), [image(color="45307A", radius=40, hit=False)], [
         picture(name + "图标", icon, (-118, 0), (76, 76)),
         label(text_name, "0", (34, 0), (220, 60), 38, "FFFFFF", "middle_left", bold=True, outline=True),
     ])
@@ -150,7 +158,9 @@ def hud():
     for i, (name, caption) in enumerate(menu):
         bottom.append(icon_button(name, (-432 + 216 * i, -862), (110, 110), f"贴图/界面/{name}", caption))
     top = [
-        node("顶部栏", (0, 890), (1080, 140), [image(color="2B1D4EB3", hit=True)]),
+        # One solid header under the counters and the icon row: the rooms draw nothing worth seeing there.
+        node("顶部栏", (0, CANVAS[1] / 2 - HEADER / 2), (1080, HEADER), [image(color="2B1D4E", hit=True)], [
+            node("顶部栏饰边", (0, -135), (1080, 6), [image(color="FF4D9D", hit=False)])]),
         counter("金币UI", "贴图/界面/金币", "金币文本", (-360, 890)),
         counter("人气UI", "贴图/界面/人气", "人气文本", (0, 890)),
         counter("赚速UI", "贴图/界面/赚速", "赚钱速度文本", (360, 890)),
@@ -166,17 +176,19 @@ def hud():
         icon_button("退出游戏", (25, 770), (96, 96), "贴图/界面/退出", "退出", font=24),
     ]
     sides = [
-        node("向左", (-485, 120), (90, 150), [image("贴图/界面/向左"), button()]),
-        node("向右", (485, 120), (90, 150), [image("贴图/界面/向右"), button()]),
-        node("招募顾客", (430, -690), (150, 150), [image("贴图/界面/招募顾客"), button()], [
+        # High on the side walls, above the customers' heads in the top aisle of every hall.
+        node("向左", (-495, 600), (80, 140), [image("贴图/界面/向左"), button()]),
+        node("向右", (495, 600), (80, 140), [image("贴图/界面/向右"), button()]),
+        node("招募顾客", (420, -690), (150, 150), [image("贴图/界面/招募顾客"), button()], [
             node("招募顾客进度", (0, 0), (170, 170), [image("贴图/界面/进度环", hit=False, fill="radial", fill_amount=0)]),
             label("招募顾客文字", "招募", (0, -92), (160, 44), 30, "FFFFFF", bold=True, outline=True)]),
     ]
-    return stretch("界面", children=top + sides + bottom)
+    return stretch("界面", [component("CalloutLayer")], children=top + sides + bottom)
 
 
 def lock_cover():
-    return node("待解锁蒙版", (0, -20), (1080, 1480), [image(color="1A1030D9", hit=True)], [
+    # Over the whole room between the header and the menu bar.
+    return node("待解锁蒙版", (0, -58), (1080, 1484), [image(color="1A1030D9", hit=True)], [
         picture("锁图标", "贴图/界面/锁", (0, 160), (200, 200)),
         label("解锁房间金币文本", "100万解锁VR厅", (0, -20), (800, 80), 52, "FFE066", bold=True, outline=True),
         push_button("解锁房间按钮", (0, -170), (320, 110), "解锁", font=44),

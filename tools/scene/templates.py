@@ -9,12 +9,13 @@ FEET = (0.5, 0)
 def customer(kind_id):
     """A customer of one kind: its character with walk, idle and back states, the wish and angry
     bubbles with the two speech lines, the tap area and its own audio source."""
-    wish = node("想玩气泡", (0, 175), (230, 120), [image("贴图/气泡/想玩", hit=False)], [
+    wish = node("想玩气泡", (0, 175), (230, 120), [image("贴图/气泡/想玩", hit=False), component("Callout")], [
         label("Text", "我想玩", (0, 22), (210, 40), 26, "5A3415", bold=True),
         label("想玩游戏文本", "", (0, -16), (210, 40), 26, "E0523F", bold=True),
     ], active=False)
-    angry = node("生气气泡", (0, 160), (110, 100), [image("贴图/气泡/生气", hit=False)], active=False)
-    return node(f"顾客{kind_id}", (0, 0), (120, 180), [audio()], [
+    angry = node("生气气泡", (0, 160), (110, 100), [image("贴图/气泡/生气", hit=False), component("Callout")],
+                 active=False)
+    return node(f"顾客{kind_id}", (0, 0), (120, 180), [audio(), component("排队站位")], [
         node("角色", (0, 0), (120, 180), [image(f"贴图/顾客/{kind_id}/待机_1"), animator(f"动画/顾客/{kind_id}")]),
         wish,
         angry,
@@ -33,8 +34,10 @@ def coin():
 
 def floating_text():
     # The badge under the text fades on a critical tap; the text itself stays until the object goes.
-    return node("招募顾客暴击文本", (0, 100), (300, 110),
-                [image("贴图/界面/暴击底", hit=False), text("+1", 52, "FFFFFF", bold=True, outline=True)])
+    # The badge is drawn round the text, so "+1" gets a small one and an activity's three lines a big one.
+    return node("招募顾客暴击文本", (0, 100), (480, 88),
+                [image("贴图/界面/暴击底", hit=False, fit_text=True), text("+1", 44, "FFFFFF", bold=True, outline=True),
+                 component("Callout")])
 
 
 def all_templates(book):

@@ -1,0 +1,132 @@
+// The scene renderer: callouts of a callout layer come after the rest of the layer, and their
+// pictures stay inside the canvas's width.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/callout.h"
+#include "platform/sdl/renderer.h"
+#include "platform/widgets.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+class renderer : public world_test {
+protected:
+    engine::scene_object* canvas_root = nullptr;
+
+    void SetUp() override {
+        world_test::SetUp();
+        canvas_root = w.create_object("canvas", nullptr, true);
+        canvas_root->rect()->size_delta = {1080, 1920};
+        canvas_root->add_component<engine::canvas>();
+    }
+
+    engine::scene_object* box(const std::string& name, engine::scene_object* parent, engine::vec2 at, engine::vec2 size,
+                              engine::colour tint = {1, 0, 0, 1}) {
+        auto* o = w.create_object(name, parent, true);
+        o->rect()->anchored_position = at;
+        o->rect()->size_delta = size;
+        o->add_component<engine::image>()->tint = tint;
+        return o;
+    }
+
+    std::vector<std::string> order() {
+        std::vector<std::string> names;
+        engine::sdl::visit_in_draw_order(w, [&](engine::scene_object& o) { names.push_back(o.name()); });
+        return names;
+    }
+};
+
+struct surface_closer {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct renderer_closer {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+}  // namespace
+
+TEST_F(renderer, CalloutsOfALayerComeAfterEveryCharacterOfIt) {
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    auto* first = box("first", hall, {0, 0}, {100, 100});
+    box("bubble", first, {0, 100}, {100, 50})->add_component<engine::callout>();
+    box("second", hall, {20, 0}, {100, 100});
+    box("hud", canvas_root, {0, 900}, {1080, 100});
+    // Outside any layer a callout keeps its place.
+    box("notice", canvas_root, {0, 0}, {300, 100})->add_component<engine::callout>();
+    EXPECT_EQ(order(), (std::vector<std::string>{"canvas", "hall", "first", "second", "bubble", "hud", "notice"}));
+}
+
+class drawn : public renderer {
+protected:
+    // Texts are measured with the real font.
+    void SetUp() override {
+        renderer::SetUp();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    }
+    void TearDown() override {
+        TTF_Quit();
+        renderer::TearDown();
+    }
+    std::unique_ptr<SDL_Surface, surface_closer> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888)};
+    std::unique_ptr<SDL_Renderer, renderer_closer> sdl{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
+
+    bool red_at(int x, int y) const {
+        Uint8 red = 0, green = 0, blue = 0;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &red, &green, &blue);
+        return red > 200 && green < 50;
+    }
+};
+
+TEST_F(drawn, ABubbleThatMovesGlidesToItsNewPlace) {
+    ASSERT_NE(sdl, nullptr);
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    auto* bubble = box("bubble", hall, {500, 0}, {230, 120});
+    bubble->add_component<engine::callout>();
+    engine::sdl::scene_renderer scene(sdl.get());
+    scene.draw(w);
+    EXPECT_TRUE(red_at(1066, 960)) << "the first frame shows it in its place at once, 83 pixels left";
+    // Moved well inside, it no longer needs those 83 pixels; it gives up a quarter of them a frame.
+    bubble->rect()->anchored_position = {300, 0};
+    scene.draw(w);
+    EXPECT_TRUE(red_at(955 - 65, 960));
+    EXPECT_FALSE(red_at(955 - 60, 960));
+    for (int i = 0; i < 60; ++i) scene.draw(w);
+    EXPECT_TRUE(red_at(953, 960));
+    EXPECT_FALSE(red_at(957, 960));
+}
+
+TEST_F(drawn, ABubblePastTheCanvasSideIsDrawnInside) {
+    ASSERT_NE(sdl, nullptr);
+    auto* hall = w.create_object("hall", canvas_root, true);
+    hall->add_component<engine::callout_layer>();
+    // Centred 500 right of the middle and 230 wide: 115 past the right side.
+    box("bubble", hall, {500, 0}, {230, 120})->add_component<engine::callout>();
+    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    EXPECT_TRUE(red_at(1066, 960)) << "the bubble ends 8 pixels inside the right side";
+    EXPECT_FALSE(red_at(1076, 960));
+    EXPECT_TRUE(red_at(1080 - 8 - 228, 960));
+    EXPECT_FALSE(red_at(1080 - 8 - 234, 960));
+}
+
+TEST_F(drawn, ABadgeThatFitsItsTextIsDrawnRoundTheTextOnly) {
+    ASSERT_NE(sdl, nullptr);
+    auto* badge = box("badge", canvas_root, {0, 0}, {480, 88});
+    badge->get_component<engine::image>()->fit_text = true;
+    auto* label = badge->add_component<engine::text_label>();
+    label->text = "+1";
+    label->font_size = 44;
+    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    EXPECT_TRUE(red_at(540 - 45, 960)) << "the margin beside the text";
+    EXPECT_FALSE(red_at(540 - 150, 960)) << "not the rest of the wide rectangle";
+    EXPECT_FALSE(red_at(540 + 150, 960));
+}
