@@ -9,9 +9,11 @@
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/audio.h"
+#include "platform/link_opener.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 #include "simulation/游戏场景.h"
 
@@ -52,6 +54,8 @@ int run_play(const options&) {
         return 1;
     }
     const mixer_while_playing sound;
+    const advert_network_scope adverts(local_adverts());
+    engine::allow_opening_links(true);
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
