@@ -225,6 +225,7 @@ TEST_F(真实窗口, AClickOnStartEntersTheArcade) {
 
 TEST_F(真实窗口, DraggingTheFeeSliderChangesTheShownPercentageAndEscClosesThePanel) {
     点("开始游戏");
+    键(SDLK_ESCAPE);  // the news a new game opens on
     点("前台电脑");
     ASSERT_EQ(所属对象(*根, "调整网费面板")->rect()->anchored_position, (vec2{0, 0}));
     EXPECT_EQ(文本("当前网费倍率"), "100.00%");
@@ -249,6 +250,7 @@ TEST_F(真实窗口, DraggingTheFeeSliderChangesTheShownPercentageAndEscClosesTh
 
 TEST_F(真实窗口, AMouseSwipeAndTheArrowKeysSwitchHalls) {
     点("开始游戏");
+    键(SDLK_ESCAPE);  // the news a new game opens on
     const vec2 起{300, 1250};
     移到(起);
     帧();

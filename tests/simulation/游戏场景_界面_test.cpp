@@ -48,38 +48,22 @@ protected:
     }
 };
 
-// A menu panel of the test's own on one of the scene's (hidden) panel objects; it closes as a close
-// button does.
-struct 测试面板 : 菜单面板 {
-    游戏场景* 场景 = nullptr;
-    int 关闭次数 = 0;
-    void 打开面板() override { object().set_active(true); }
-    void 关闭面板() override {
-        ++关闭次数;
-        object().set_active(false);
-        场景->禁用滑动(false);
-    }
-};
-
 }  // namespace
 
 TEST_F(界面, EscClosesTheTopMostPanelOrTheFeePanelAsTheirCloseButtonsWould) {
     开始();
+    ASSERT_TRUE(场景->有面板打开());  // a new game opens on the news
+    按键(engine::key::escape);
+    EXPECT_FALSE(场景->有面板打开());
     按键(engine::key::escape);  // nothing open: nothing happens
     EXPECT_EQ(场景->所在场景, 1);
     按("前台电脑");
     对象("网费条").get_component<engine::slider>()->set_value(3);
     按("购买游戏");
-    auto* 测试 = 对象("设置面板").add_component<测试面板>();
-    测试->场景 = 场景;
-    测试->打开面板();
     场景->显示确认弹窗({}, {}, "购买", "确定购买吗？");
     ASSERT_TRUE(显示中("确认弹窗"));
     按键(engine::key::escape);  // the dialog is drawn above everything else
     EXPECT_FALSE(显示中("确认弹窗"));
-    EXPECT_EQ(测试->关闭次数, 0);
-    按键(engine::key::escape);
-    EXPECT_EQ(测试->关闭次数, 1);
     EXPECT_TRUE(场景->有面板打开());  // the shop
     按键(engine::key::escape);
     EXPECT_FALSE(场景->有面板打开());
@@ -88,12 +72,13 @@ TEST_F(界面, EscClosesTheTopMostPanelOrTheFeePanelAsTheirCloseButtonsWould) {
     EXPECT_EQ(位置("调整网费面板"), (engine::vec2{1080, 3000}));
     EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.0);
     EXPECT_FALSE(场景->禁用滑动检测);
-    按键(engine::key::escape);
-    EXPECT_EQ(测试->关闭次数, 1);
 }
 
 TEST_F(界面, ArrowKeysMoveBetweenHallsAsTheShownArrowsDoButNotUnderAPanel) {
     开始();
+    按键(engine::key::left);  // under the news panel a new game opens on
+    EXPECT_EQ(场景->所在场景, 1);
+    按键(engine::key::escape);
     按键(engine::key::left);
     EXPECT_EQ(场景->所在场景, 2);
     过(0.6f);
