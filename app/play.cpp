@@ -1,5 +1,7 @@
 // `arcade play` (the default command): the game in a window, started the way every backend starts
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
+// Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
+// close, the game's own quit button) saves first, so a desktop player never loses the last minute.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
+#include "simulation/游戏场景.h"
 
 namespace arcade {
 namespace {
@@ -23,11 +26,17 @@ namespace {
 constexpr float load_frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
 
-bool start_game(std::string& error) {
-    if (!载入游戏场景(注册面板组件, error)) return false;
-    if (等待加载完成(load_frame_seconds, load_frame_limit, error)) return true;
-    error = "the game cannot start: " + error;
-    return false;
+// The scene controller of the started game, or nothing with the reason.
+游戏场景* start_game(std::string& error) {
+    engine::scene_object* root = 载入游戏场景(注册面板组件, error);
+    if (!root) return nullptr;
+    if (!等待加载完成(load_frame_seconds, load_frame_limit, error)) {
+        error = "the game cannot start: " + error;
+        return nullptr;
+    }
+    if (auto* scene = root->get_component<游戏场景>()) return scene;
+    error = std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景";
+    return nullptr;
 }
 
 // Sound for as long as the window is open; without a device the game plays silently.
@@ -56,12 +65,14 @@ int run_play(const options&) {
     const advert_network_scope adverts(local_adverts());
     engine::allow_opening_links(true);
     const quit_at_exit quit;
-    if (!start_game(error)) {
+    const engine::ref<游戏场景> scene = start_game(error);
+    if (!scene) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         window->show_until_closed(error);
         return 1;
     }
     window->run(engine::world::current());
+    if (scene) scene->保存游戏();
     return 0;
 }
 

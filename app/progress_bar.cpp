@@ -6,13 +6,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/log.h"
 
 namespace arcade {
 namespace {
 
-constexpr std::chrono::seconds quiet_start{1};
+constexpr std::chrono::milliseconds quiet_start{1000};
+
+// Runs shorter than this draw nothing; a test sets the wait through the environment, since how long
+// a run takes depends on the machine.
+std::chrono::milliseconds wait_before_drawing() {
+    if (const char* text = std::getenv("ARCADE_PROGRESS_AFTER_MS")) {
+        char* end = nullptr;
+        const long ms = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && ms >= 0) return std::chrono::milliseconds(ms);
+    }
+    return quiet_start;
+}
 constexpr std::chrono::milliseconds redraw_every{200};
 constexpr int bar_width = 30;
 
@@ -45,7 +57,7 @@ progress_bar::progress_bar(std::string command, double total_seconds, bool shown
       total_(total_seconds),
       shown_(shown && total_seconds > 0 && ::isatty(STDERR_FILENO) == 1),
       start_(clock::now()),
-      next_draw_(start_ + quiet_start) {}
+      next_draw_(start_ + wait_before_drawing()) {}
 
 progress_bar::~progress_bar() {
     if (drawn_) engine::show_status_line("");

@@ -20,6 +20,8 @@ public:
     component& operator=(const component&) = delete;
 
     scene_object& object() const { return *owner_; }
+    // False while a factory is still setting it up, before it joins an object.
+    bool attached() const { return owner_ != nullptr; }
     handle id() const { return id_; }
 
     bool enabled() const { return enabled_; }

@@ -100,6 +100,8 @@ std::map<std::string, component_factory>& registry() {
             c->min_value = p.value("min", 0.0f);
             c->max_value = p.value("max", 1.0f);
             c->whole_numbers = p.value("whole", false);
+            c->fill_rect = p.value("fill", std::string());
+            c->handle_rect = p.value("handle", std::string());
             c->set_value(p.value("value", c->min_value));
             return c;
         };

@@ -121,6 +121,7 @@ void 游戏场景::返回首页() {
 }
 
 void 游戏场景::onFrame() {
+    检测按键();
     if (所在场景 == 0) return;
     游戏存档数据& 存档 = *cd();
     const float 帧时间 = engine::world::current().delta_time();
@@ -206,11 +207,12 @@ void 游戏场景::更新活动计时() {
     }
 }
 
-void 游戏场景::自动存档() {
+void 游戏场景::自动存档() { 保存游戏(); }
+
+void 游戏场景::保存游戏() {
     行为管理::单例()->开启协程(存档管理::单例()->保存存档<游戏存档数据>(
-        数据::单例()->存档数据, [](bool 成功) {
-            // A failure keeps the save manager's own error line and claims nothing.
-            if (成功) engine::log_info("存档成功");
+        数据::单例()->存档数据, [场景 = engine::ref<游戏场景>(this)](bool 成功) {
+            if (场景) 场景->存档完成(成功);
         }));
 }
 

@@ -156,6 +156,11 @@ public:
     bool 有面板打开();
     // The objects that carry the pop-up panels and the dialog.
     static std::span<const char* const> 面板对象();
+    // The auto-save, and the save on the way out: one atomic save of the current game.
+    void 保存游戏();
+    // The desktop keys: Esc closes the top-most panel as its close button would, the arrow keys
+    // change halls as the arrow buttons do.
+    void 检测按键();
 
     // Set by the advert layer, which lives above the simulation; called once when the scene starts.
     static inline std::function<void()> 广告初始化;
@@ -184,9 +189,12 @@ private:
     // The listener of the network-fee slider.
     void 网费条变化(float 值);
     void 自动存档();
+    // A failed save is told to the player once per run; the error lines stay for every one.
+    void 存档完成(bool 成功);
     // Entering a hall starts its music afresh.
     void 播放房间音乐();
     void 收起网费面板();
+    void 关闭最上层面板();
     // Opens the panel on the named object; a missing one is the lookup's one warning and opens nothing.
     bool 打开菜单面板(const std::string& 对象名字, bool 禁用滑动);
     void 初始化广告();
@@ -197,4 +205,5 @@ private:
 
     // Music tracks that failed to load in a row; bounds the chain of arcade-hall follow-ups.
     int 配乐连续缺失次数 = 0;
+    bool 已提示存档失败 = false;
 };

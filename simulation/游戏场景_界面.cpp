@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/数值.h"
 #include "data/游戏存档数据.h"
@@ -15,6 +16,8 @@
 #include "services/方法.h"
 #include "services/构建设置.h"
 #include "services/资源管理.h"
+#include "services/存档管理.h"
+#include "simulation/存档提示.h"
 #include "simulation/游戏场景.h"
 #include "simulation/面板.h"
 
@@ -218,6 +221,56 @@ bool 游戏场景::有面板打开() {
     return false;
 }
 
+namespace {
+
+// Sibling indexes from the root: the larger, the later it is drawn (the nearer the player).
+std::vector<int> 绘制位置(const engine::scene_object& 对象) {
+    std::vector<int> 位置;
+    for (const engine::scene_object* o = &对象; o; o = o->parent()) 位置.insert(位置.begin(), o->sibling_index());
+    return 位置;
+}
+
+bool 网费面板已打开(const engine::scene_object& 面板) {
+    const engine::rect_transform* 矩形 = 面板.rect();
+    return 面板.active_in_hierarchy() && 矩形 && 矩形->anchored_position != 网费面板收起位置;
+}
+
+}  // namespace
+
+void 游戏场景::检测按键() {
+    const engine::input_state& 输入 = engine::input();
+    if (输入.key_pressed(engine::key::escape)) 关闭最上层面板();
+    if (所在场景 == 0 || 禁用滑动检测 || 有面板打开()) return;
+    const auto 显示中 = [this](const char* 名) {
+        const engine::scene_object* 对象 = 获取对象(名);
+        return 对象 && 对象->active_in_hierarchy();
+    };
+    if (输入.key_pressed(engine::key::left) && 显示中("向左")) 向左();
+    if (输入.key_pressed(engine::key::right) && 显示中("向右")) 向右();
+}
+
+void 游戏场景::关闭最上层面板() {
+    engine::scene_object* 最上层 = nullptr;
+    std::vector<int> 最上层位置;
+    const auto 比较 = [&](engine::scene_object* 对象) {
+        std::vector<int> 位置 = 绘制位置(*对象);
+        if (!最上层 || 位置 > 最上层位置) {
+            最上层 = 对象;
+            最上层位置 = std::move(位置);
+        }
+    };
+    for (const char* 名 : 面板名称)
+        if (engine::scene_object* 对象 = 获取对象(名))
+            if (const auto* 面板 = 对象->get_component<::面板>(); 面板 && 面板->已打开()) 比较(对象);
+    engine::scene_object* 网费面板 = 获取对象("调整网费面板");
+    if (网费面板 && 网费面板已打开(*网费面板)) 比较(网费面板);
+    if (!最上层) return;
+    if (最上层 == 网费面板)
+        关闭条网费面板();
+    else
+        最上层->get_component<::面板>()->关闭面板();
+}
+
 void 游戏场景::打开新闻面板() { 打开菜单面板("新闻面板", false); }
 
 void 游戏场景::打开离线收益面板() { 打开菜单面板("离线收益面板", false); }
@@ -295,6 +348,19 @@ void 游戏场景::显示确认弹窗(std::function<void()> 确定, std::functio
         禁用滑动检测 = true;
         弹窗->显示(std::move(确定), std::move(取消), 标题, 内容);
     }
+}
+
+// A failed save. The save manager has logged why; the player hears it once, in plain words.
+
+void 游戏场景::存档完成(bool 成功) {
+    if (成功) {
+        engine::log_info("存档成功");
+        return;
+    }
+    if (已提示存档失败 || !g) return;
+    已提示存档失败 = true;
+    const std::string 原因 = 存档失败原因(存档管理::单例()->游戏存档路径());
+    显示存档提示(*g, "游戏进度没有保存：" + 原因 + "\n请检查存档文件夹后重新启动游戏");
 }
 
 // Network fee.

@@ -50,6 +50,8 @@ const char* 暴击文字(int 暴击) {
 void 游戏场景::创建金币(engine::scene_object* 金币父级, int 价值) {
     资源管理::预制体("掉落金币1", 金币父级, [this, 价值](engine::scene_object* 金币) {
         设置位置(*金币, {0, 0});
+        // The template's label says 0: show what this coin carries, as a dropped payment does.
+        if (engine::scene_object* 文本 = 金币->find_descendant("文本")) 设置文字(*文本, std::to_string(价值));
         金币飞行(金币, 价值);
     });
 }

@@ -238,6 +238,7 @@ void scene_renderer::draw(const world& w) {
                        [this](const callout_layer& layer, const std::vector<scene_object*>& callouts) {
                            place(layer, callouts);
                        });
+    SDL_RenderSetClipRect(renderer_, nullptr);
     forget_unused_texts();
     std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
@@ -250,6 +251,21 @@ void scene_renderer::draw_message(const std::string& text) {
     if (!t) return;
     const SDL_Rect dst{(reference_width - t->width) / 2, (reference_height - t->height) / 2, t->width, t->height};
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
+}
+
+// What lies in a scroll view shows only inside its view.
+bool scene_renderer::view_clip(const scene_object& object, SDL_Rect& clip) const {
+    for (const scene_object* up = object.parent(); up; up = up->parent()) {
+        const rect_transform* view = up->rect();
+        if (!view || !up->get_component<scroll_view>()) continue;
+        const placement at{view->local_to_world(), mapping_, {}};
+        const vec2 lo = view->rect_min(), hi = lo + view->size();
+        const SDL_FPoint a = at.screen(lo), b = at.screen(hi);
+        clip = {int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y))),
+                int(std::ceil(std::abs(b.x - a.x))), int(std::ceil(std::abs(b.y - a.y)))};
+        return true;
+    }
+    return false;
 }
 
 void scene_renderer::place(const callout_layer& layer, const std::vector<scene_object*>& callouts) {
@@ -302,6 +318,8 @@ std::pair<vec2, vec2> scene_renderer::drawn_area(const scene_object& object, con
 void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
+    SDL_Rect clip;
+    SDL_RenderSetClipRect(renderer_, view_clip(object, clip) ? &clip : nullptr);
     nudge_ = nudge_of(object);
     for (const image* picture : object.get_components<image>())
         if (picture->active_and_enabled()) draw_image(*picture, *rect);

@@ -69,6 +69,7 @@ private:
     void place(const callout_layer& layer, const std::vector<scene_object*>& callouts);
     vec2 nudge_of(scene_object& object) const;
     void draw_object(scene_object& object);
+    bool view_clip(const scene_object& object, SDL_Rect& clip) const;
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
     void draw_text(const text_label& label, const rect_transform& rect);

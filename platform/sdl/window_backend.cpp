@@ -1,15 +1,17 @@
-// The window loop. Clicks follow the usual rule: press and release on the same button, and only the
-// front-most hit graphic counts, so a panel blocks the buttons behind it.
+// The window loop. Every pointer event of a frame goes through the pointer router before the world
+// steps, each against the scene as the previous one left it (a click that opens a panel blocks the
+// next press behind it).
 #include "platform/sdl/window_backend.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/input.h"
-#include "platform/widgets.h"
 
 namespace engine::sdl {
 namespace {
@@ -20,11 +22,49 @@ constexpr int window_height = 960;
 constexpr float longest_frame = 1.0f / 3;
 // The game's horizontal axis counts a tenth per screen pixel of the half-size window.
 constexpr float axis_per_reference_pixel = 0.05f;
+// What a desktop counts as one density step.
+constexpr float standard_dpi = 96;
 
-bool hit_target(const scene_object& object) {
-    for (const graphic* g : object.get_components<graphic>())
-        if (g->active_and_enabled() && g->hit_target) return true;
-    return false;
+bool button_of(Uint8 sdl_button, pointer_button& out) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT: out = pointer_button::left; return true;
+        case SDL_BUTTON_RIGHT: out = pointer_button::right; return true;
+        case SDL_BUTTON_MIDDLE: out = pointer_button::middle; return true;
+        default: return false;
+    }
+}
+
+// The display's density in steps of the standard desktop: from its reported dots per inch, else from
+// the scale the desktop asks toolkits for.
+float display_density(int display) {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) return dpi / standard_dpi;
+    for (const char* name : {"GDK_SCALE", "QT_SCALE_FACTOR"}) {
+        const char* text = std::getenv(name);
+        if (!text) continue;
+        char* end = nullptr;
+        const float scale = std::strtof(text, &end);
+        if (end != text && scale >= 1 && scale <= 4) return scale;
+    }
+    return 1;
+}
+
+// Where the system already gives the renderer more pixels than the window has points, it scales for
+// us; otherwise a dense display gets a window of as many more pixels as the density says, within
+// the usable area of the display.
+void fit_to_density(SDL_Window* window, SDL_Renderer* renderer) {
+    int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window, &points_w, &points_h);
+    if (SDL_GetRendererOutputSize(renderer, &pixels_w, &pixels_h) != 0 || pixels_w > points_w) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    const float wanted = std::round(display_density(display));
+    const float fits = std::min(float(usable.w) / window_width, float(usable.h) / window_height);
+    const float scale = std::min(wanted, std::floor(fits * 10) / 10);
+    if (scale <= 1) return;
+    SDL_SetWindowSize(window, int(window_width * scale), int(window_height * scale));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 }  // namespace
@@ -48,6 +88,7 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    fit_to_density(window, renderer);
     SDL_RenderSetLogicalSize(renderer, reference_width, reference_height);
     return std::unique_ptr<window_backend>(new window_backend(window, renderer));
 }
@@ -64,15 +105,32 @@ window_backend::~window_backend() {
 
 void window_backend::run(world& w) {
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit_requested() && poll(w)) {
+    while (!quit_requested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float elapsed = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
-        w.step(std::min(elapsed, longest_frame));
-        scene_->draw(w);
-        SDL_RenderPresent(renderer_);
+        if (!frame(w, std::min(elapsed, longest_frame))) return;
         SDL_Delay(1);  // a software renderer has no vertical sync to wait on
     }
+}
+
+bool window_backend::frame(world& w, float elapsed) {
+    if (!poll(w)) return false;
+    for (const pointer_event& event : input().pointer_events) {
+        std::vector<scene_object*> drawn;
+        visit_in_draw_order(w, [&drawn](scene_object& o) { drawn.push_back(&o); });
+        pointer_.dispatch(event, drawn);
+    }
+    if (pointer_left_window_) {
+        pointer_event last;
+        last.screen = {mouse_.x, float(reference_height) - mouse_.y};
+        pointer_.pointer_gone(last);
+        pointer_left_window_ = false;
+    }
+    w.step(elapsed);
+    scene_->draw(w);
+    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void window_backend::show_until_closed(const std::string& message) {
@@ -86,27 +144,33 @@ void window_backend::show_until_closed(const std::string& message) {
 
 bool window_backend::poll(const world& w) {
     input_state& in = input();
-    in.mouse_pressed = in.mouse_released = false;
-    in.mouse_axis_x = 0;
-    std::erase_if(in.touches, [](const touch& t) { return t.phase == touch_phase::ended || t.phase == touch_phase::cancelled; });
-    for (touch& t : in.touches) t = {touch_phase::stationary, {}};
+    in.begin_frame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button != SDL_BUTTON_LEFT) break;
-                in.mouse_pressed = in.mouse_held = true;
-                click_at(w, {float(event.button.x), float(event.button.y)});
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    in.mouse_pressed = in.mouse_held = true;
+                    in.mouse_axis_x = 0;  // only movement with the button down can swipe
+                }
+                add_pointer_event(w, pointer_event_kind::pressed, event.button.button, event.button.x, event.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT) break;
-                in.mouse_released = true;
-                in.mouse_held = false;
-                click_at(w, {float(event.button.x), float(event.button.y)});
-                pressed_ = {};
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    in.mouse_released = true;
+                    in.mouse_held = false;
+                }
+                add_pointer_event(w, pointer_event_kind::released, event.button.button, event.button.x, event.button.y);
                 break;
-            case SDL_MOUSEMOTION: in.mouse_axis_x += float(event.motion.xrel) * axis_per_reference_pixel; break;
+            case SDL_MOUSEMOTION:
+                in.mouse_axis_x += float(event.motion.xrel) * axis_per_reference_pixel;
+                add_pointer_event(w, pointer_event_kind::moved, 0, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEWHEEL:
+                add_pointer_event(w, pointer_event_kind::scrolled, 0, int(mouse_.x), int(mouse_.y),
+                                  {event.wheel.preciseX, event.wheel.preciseY});
+                break;
             case SDL_FINGERDOWN: in.touches.assign(1, {touch_phase::began, {}}); break;
             case SDL_FINGERMOTION:
                 if (!in.touches.empty())
@@ -116,31 +180,42 @@ bool window_backend::poll(const world& w) {
             case SDL_FINGERUP:
                 if (!in.touches.empty()) in.touches.front().phase = touch_phase::ended;
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_left_window_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                switch (event.key.keysym.sym) {
+                    case SDLK_ESCAPE: in.keys_pressed.push_back(key::escape); break;
+                    case SDLK_LEFT: in.keys_pressed.push_back(key::left); break;
+                    case SDLK_RIGHT: in.keys_pressed.push_back(key::right); break;
+                    case SDLK_F11: toggle_full_screen(); break;
+                    default: break;
+                }
+                break;
             default: break;
         }
     }
     return true;
 }
 
-// Called on press (remembers the button) and on release (clicks it if it is still under the pointer).
-void window_backend::click_at(const world& w, vec2 reference_point) {
-    const vec2 point = canvas_mapping::of(w).to_world(reference_point);
-    std::vector<scene_object*> drawn;
-    visit_in_draw_order(w, [&drawn](scene_object& o) { drawn.push_back(&o); });
-    button* hit = nullptr;
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        const rect_transform* rect = (*it)->rect();
-        if (!rect || !(hit_target(**it) || (*it)->get_component<button>()) || !rect->contains_world_point(point))
-            continue;
-        hit = (*it)->get_component_in_parent<button>();
-        break;
-    }
-    const bool pressing = input().mouse_held;
-    if (pressing) {
-        pressed_ = hit ? hit->id() : handle{};
-    } else if (hit && hit->id() == pressed_) {
-        hit->click();
-    }
+// SDL gives mouse positions in reference pixels already (the renderer's logical size), y down.
+void window_backend::add_pointer_event(const world& w, pointer_event_kind kind, Uint8 sdl_button, int x, int y,
+                                       vec2 scroll) {
+    pointer_event e;
+    e.kind = kind;
+    if ((kind == pointer_event_kind::pressed || kind == pointer_event_kind::released) && !button_of(sdl_button, e.button))
+        return;
+    mouse_ = {float(x), float(y)};
+    e.screen = {mouse_.x, float(reference_height) - mouse_.y};
+    e.world = canvas_mapping::of(w).to_world(mouse_);
+    e.scroll = scroll;
+    input().pointer_events.push_back(e);
+}
+
+void window_backend::toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 }  // namespace engine::sdl

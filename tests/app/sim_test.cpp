@@ -219,23 +219,24 @@ TEST_F(sim_command, ASaveThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsLine)
     EXPECT_NE(r.err.find("saves could not be written"), std::string::npos) << r.err;
 }
 
-// On a terminal a run longer than a second draws its progress; --quiet and a pipe draw none.
+// On a terminal a run longer than a second draws its progress; --quiet and a pipe draw none. The
+// wait before the bar is set to nothing, so the test does not depend on the machine's speed.
 TEST_F(sim_command, ALongRunShowsItsProgressOnATerminalUnlessQuiet) {
-    const std::vector<std::string> run{"sim", "--seconds", "1500", "--seed", "7", "--autoplay", "--log-level", "error"};
+    const std::vector<std::string> run{"sim", "--seconds", "1500", "--seed", "7", "--log-level", "error"};
     auto with = [&](std::vector<std::string> extra, const char* folder) {
         std::vector<std::string> args = run;
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), {"--data-dir", (data_dir / folder).string()});
         return args;
     };
-    const arcade_run shown = run_arcade_on_terminal(with({}, "a"));
+    const arcade_run shown = run_arcade_on_terminal(with({}, "a"), {{"ARCADE_PROGRESS_AFTER_MS", "0"}});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.err.find("arcade sim ["), std::string::npos) << shown.err;
     EXPECT_NE(shown.err.find(" of 25:00 game time, about "), std::string::npos) << shown.err;
     EXPECT_NE(shown.err.find(" left"), std::string::npos) << shown.err;
     EXPECT_TRUE(nlohmann::json::parse(shown.out, nullptr, false).is_object()) << shown.out;
 
-    const arcade_run quiet = run_arcade_on_terminal(with({"--quiet"}, "b"));
+    const arcade_run quiet = run_arcade_on_terminal(with({"--quiet"}, "b"), {{"ARCADE_PROGRESS_AFTER_MS", "0"}});
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "");
     const arcade_run piped = run_arcade_process(with({}, "c"));

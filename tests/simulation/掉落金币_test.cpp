@@ -42,6 +42,7 @@ TEST_F(金币测试, ACreatedCoinFliesAtOnceAndPaysOnlyWhenItLands) {
     ASSERT_EQ(金币(点位("金币UI")).size(), 1u);
     engine::scene_object* 币 = 金币(点位("金币UI")).front();
     const engine::ref<engine::scene_object> 引用(币);
+    EXPECT_EQ(标签(币, "文本"), "100");
     EXPECT_EQ(存档->钱, 1000);
     过(0.45f);
     EXPECT_EQ(存档->钱, 1000);

@@ -1,11 +1,15 @@
 // Around the simulation on the real scene: moving between the halls by arrows and swipes, unlocking
 // halls, the HUD texts, the network-fee panel, the sound toggle and the hall music.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/preferences.h"
 #include "platform/widgets.h"
+#include "services/存档管理.h"
 #include "support/workbook_maker.h"
 #include "游戏夹具.h"
 
@@ -29,6 +33,13 @@ protected:
     engine::vec2 位置(const std::string& 名称) { return 对象(名称).rect()->anchored_position; }
     engine::audio_source* 音乐() { return 场景->音乐播放器.get(); }
 
+    // One frame with a key pressed.
+    void 按键(engine::key 键) {
+        engine::input().keys_pressed = {键};
+        过(frame);
+        engine::input().keys_pressed.clear();
+    }
+
     // One frame of a finger on the screen.
     void 触摸(engine::touch_phase 阶段, float dx = 0) {
         engine::input().touches = {{阶段, {dx, 0}}};
@@ -38,6 +49,79 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(界面, EscClosesTheTopMostPanelOrTheFeePanelAsTheirCloseButtonsWould) {
+    开始();
+    ASSERT_TRUE(场景->有面板打开());  // a new game opens on the news
+    按键(engine::key::escape);
+    EXPECT_FALSE(场景->有面板打开());
+    按键(engine::key::escape);  // nothing open: nothing happens
+    EXPECT_EQ(场景->所在场景, 1);
+    按("前台电脑");
+    对象("网费条").get_component<engine::slider>()->set_value(3);
+    按("购买游戏");
+    场景->显示确认弹窗({}, {}, "购买", "确定购买吗？");
+    ASSERT_TRUE(显示中("确认弹窗"));
+    按键(engine::key::escape);  // the dialog is drawn above everything else
+    EXPECT_FALSE(显示中("确认弹窗"));
+    EXPECT_TRUE(场景->有面板打开());  // the shop
+    按键(engine::key::escape);
+    EXPECT_FALSE(场景->有面板打开());
+    EXPECT_EQ(位置("调整网费面板"), (engine::vec2{0, 0}));
+    按键(engine::key::escape);
+    EXPECT_EQ(位置("调整网费面板"), (engine::vec2{1080, 3000}));
+    EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.0);
+    EXPECT_FALSE(场景->禁用滑动检测);
+}
+
+TEST_F(界面, ArrowKeysMoveBetweenHallsAsTheShownArrowsDoButNotUnderAPanel) {
+    开始();
+    按键(engine::key::left);  // under the news panel a new game opens on
+    EXPECT_EQ(场景->所在场景, 1);
+    按键(engine::key::escape);
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 2);
+    过(0.6f);
+    EXPECT_EQ(位置("大厅"), (engine::vec2{1080, 0}));
+    按键(engine::key::left);  // no arrow to the left of the VR hall
+    EXPECT_EQ(场景->所在场景, 2);
+    按键(engine::key::right);
+    按键(engine::key::right);
+    EXPECT_EQ(场景->所在场景, 3);
+    按("前台电脑");
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 3);
+    按("关闭条网费面板");
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 1);
+}
+
+TEST_F(界面, ASaveThatCannotBeWrittenTellsThePlayerOnceWhyAndIsNotLoggedAsSaved) {
+    开始();
+    const std::filesystem::path 文件夹 = 存档管理::单例()->游戏存档路径();
+    std::filesystem::remove_all(文件夹);
+    std::ofstream(文件夹) << "not a folder";
+    const auto 提示数 = [this] {
+        std::size_t 数 = 0;
+        for (engine::scene_object* 子 : 根->children()) 数 += 子->name() == "存档提示";
+        return 数;
+    };
+    过(61);
+    EXPECT_EQ(日志次数(log_level::info, "存档成功"), 0u);
+    EXPECT_EQ(日志次数(log_level::error, "[存档管理] 保存游戏存档失败"), 1u);
+    ASSERT_EQ(提示数(), 1u);
+    engine::scene_object* 提示 = 根->children().back();
+    EXPECT_EQ(提示->name(), "存档提示");
+    const std::string 文字 = 提示->find_descendant("存档提示文本")->get_component<engine::text_label>()->text;
+    EXPECT_NE(文字.find("游戏进度没有保存"), std::string::npos) << 文字;
+    EXPECT_NE(文字.find("存档文件夹的位置被一个文件占用"), std::string::npos) << 文字;
+    过(60);
+    EXPECT_EQ(日志次数(log_level::error, "[存档管理] 保存游戏存档失败"), 2u);
+    EXPECT_EQ(提示数(), 0u);  // the first has faded away, and no second one came
+    std::filesystem::remove(文件夹);
+    过(60);
+    EXPECT_EQ(日志次数(log_level::info, "存档成功"), 1u);
+}
 
 TEST_F(界面, ArrowsMoveBetweenTheThreeHalls) {
     开始();

@@ -54,8 +54,10 @@ inline arcade_run run_arcade_process(const std::vector<std::string>& args) {
 }
 
 // As run_arcade_process, but with stderr on a pseudo-terminal, as in a terminal window: what a person
-// watching the run sees there arrives in err (stdout still goes to a file, as in a pipe).
-inline arcade_run run_arcade_on_terminal(const std::vector<std::string>& args) {
+// watching the run sees there arrives in err (stdout still goes to a file, as in a pipe). The
+// environment gains the given variables.
+inline arcade_run run_arcade_on_terminal(const std::vector<std::string>& args,
+                                         const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     namespace fs = std::filesystem;
     const fs::path out = fs::temp_directory_path() / ("arcade_tty_" + std::to_string(getpid()) + ".out");
     int terminal = -1, child_side = -1;
@@ -68,6 +70,7 @@ inline arcade_run run_arcade_on_terminal(const std::vector<std::string>& args) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(terminal);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         ::dup2(child_side, STDERR_FILENO);
         const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(file, STDOUT_FILENO);

@@ -74,8 +74,9 @@ def button(interactable=True):
     return c
 
 
-def slider(minimum, maximum, value):
-    return {"type": "Slider", "min": minimum, "max": maximum, "value": value}
+def slider(minimum, maximum, value, fill="", handle=""):
+    """fill and handle name the descendants that show the value."""
+    return {"type": "Slider", "min": minimum, "max": maximum, "value": value, "fill": fill, "handle": handle}
 
 
 def animator(controller):

@@ -200,7 +200,7 @@ def fee_panel():
         panel_box("网费框", (0, 0), (860, 640), children=[
             label("网费标题", "调整网费", (0, 250), (600, 70), 52, bold=True),
             label("当前网费倍率", "100.00%", (0, 150), (500, 70), 56, "E0523F", bold=True),
-            node("网费条", (0, 40), (640, 60), [slider(1, 5, 1)], [
+            node("网费条", (0, 40), (640, 60), [slider(1, 5, 1, fill="网费条填充", handle="网费条把手")], [
                 node("网费条底", (0, 0), (640, 24), [image(color="E8D3B0", radius=12, hit=False)]),
                 node("网费条填充", (0, 0), (640, 24), [image(color="FFB23F", radius=12, hit=False, fill="horizontal",
                                                            fill_amount=0)]),

@@ -1,0 +1,374 @@
+// The real window under a virtual X display: mouse events pushed through SDL reach the game as a
+// player's would — a click starts it, a drag moves the fee slider, a swipe changes halls, Esc closes
+// the fee panel, the wheel scrolls a list, a long press and a swipe reach a pointer component, F11
+// fills the screen — the window is sized for the
+// display's density, and ending `arcade play` by a close (SIGTERM or SIGINT) writes the save.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/UI组件.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/widgets.h"
+#include "simulation/游戏夹具.h"
+#include "support/arcade_process.h"
+
+// SDL's X11 video opens the session bus, and libdbus keeps a buffer to the end of the process; that
+// is theirs, not a leak of ours, when the leak checker runs.
+constexpr const char* 外部泄漏 = "leak:libdbus-1.so\n";
+extern "C" const char* __lsan_default_suppressions() { return 外部泄漏; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::vec2;
+
+// A virtual X server of our own for the whole suite, large enough for a double-size window.
+class virtual_display {
+public:
+    static virtual_display& get() {
+        static virtual_display d;
+        return d;
+    }
+    bool running() const { return pid_ > 0 && !name_.empty(); }
+    const std::string& name() const { return name_; }
+    const std::string& why_not() const { return why_not_; }
+    ~virtual_display() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    virtual_display() {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            why_not_ = "no pipe for Xvfb";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with the test, however it ends
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2400x2100x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        ::close(fds[0]);
+        if (number.empty()) {
+            why_not_ = "Xvfb did not start (is it installed?)";
+            return;
+        }
+        name_ = ":" + number;
+    }
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string why_not_;
+};
+
+// Writes down the gestures a pointer component reports.
+struct 手势记录 : UI组件 {
+    static constexpr std::string_view type_name = "手势记录";
+    std::vector<std::string> 记录;
+    void onCreated() override {
+        UI组件::onCreated();
+        开启所有接口();
+    }
+    void 当鼠标左键长按(const 事件数据*) override { 记录.push_back("左键长按"); }
+    void 当鼠标离开(const 事件数据*) override { 记录.push_back("离开"); }
+    void 当滑动结束(const 事件数据*, 滑动方向 方向) override {
+        记录.push_back(方向 == 滑动方向::向右 ? "滑动结束:向右" : "滑动结束:其他");
+    }
+};
+
+class 真实窗口 : public 游戏夹具 {
+protected:
+    std::unique_ptr<engine::sdl::window_backend> 窗口;
+    vec2 上次{0, 0};
+    bool 按着 = false;
+
+    void SetUp() override {
+        virtual_display& 屏 = virtual_display::get();
+        if (!屏.running()) GTEST_SKIP() << "no virtual X display, the window is not tried: " << 屏.why_not();
+        ::setenv("DISPLAY", 屏.name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("GDK_SCALE", "2", 1);  // what a desktop at double density tells toolkits
+        游戏夹具::SetUp();
+        std::string 错误;
+        窗口 = engine::sdl::window_backend::open(错误);
+        ASSERT_TRUE(窗口) << 错误;
+        帧(2);
+    }
+    void TearDown() override {
+        窗口.reset();
+        engine::input() = {};
+        游戏夹具::TearDown();
+    }
+
+    bool 帧(int 数 = 1) {
+        for (int i = 0; i < 数; ++i) {
+            engine::local_clock::advance(frame);
+            if (!窗口->frame(w, frame)) return false;
+        }
+        return true;
+    }
+    void 秒(float 数) { 帧(static_cast<int>(数 * 60 + 0.5f)); }
+
+    // The reference-canvas point at the centre of the named object.
+    vec2 中心(const std::string& 名称) {
+        engine::scene_object* 对象 = 所属对象(*根, 名称);
+        EXPECT_NE(对象, nullptr) << 名称;
+        return 对象 ? 中心(*对象) : vec2{};
+    }
+    vec2 中心(const engine::scene_object& 对象) {
+        const engine::rect_transform& r = *对象.rect();
+        const vec2 本地 = r.rect_min() + r.size() * 0.5f;
+        const engine::vec3 世界 = r.local_to_world().transform_point({本地.x, 本地.y, 0});
+        return engine::sdl::canvas_mapping::of(w).to_reference({世界.x, 世界.y});
+    }
+
+    SDL_Point 窗口点(vec2 参考) {
+        int x = 0, y = 0;
+        SDL_RenderLogicalToWindow(SDL_GetRenderer(窗口->window()), 参考.x, 参考.y, &x, &y);
+        return {x, y};
+    }
+    void 推(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void 按钮事件(Uint32 类型, vec2 参考) {
+        const SDL_Point p = 窗口点(参考);
+        SDL_Event e{};
+        e.type = 类型;
+        e.button.windowID = SDL_GetWindowID(窗口->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = 类型 == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        推(e);
+        按着 = 类型 == SDL_MOUSEBUTTONDOWN;
+        上次 = 参考;
+    }
+    void 移到(vec2 参考) {
+        const SDL_Point p = 窗口点(参考), 前 = 窗口点(上次);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(窗口->window());
+        e.motion.state = 按着 ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        e.motion.xrel = p.x - 前.x;
+        e.motion.yrel = p.y - 前.y;
+        推(e);
+        上次 = 参考;
+    }
+    void 点(const std::string& 名称) {
+        const vec2 p = 中心(名称);
+        移到(p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONUP, p);
+        帧();
+    }
+    void 键(SDL_Keycode 键码) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(窗口->window());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = 键码;
+        推(e);
+        帧();
+    }
+    std::string 文本(const std::string& 名称) {
+        return 所属对象(*根, 名称)->get_component<engine::text_label>()->text;
+    }
+};
+
+TEST_F(真实窗口, TheWindowIsSizedForADenseDisplay) {
+    int 宽 = 0, 高 = 0, 像素宽 = 0, 像素高 = 0;
+    SDL_GetWindowSize(窗口->window(), &宽, &高);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(窗口->window()), &像素宽, &像素高);
+    // Twice the desktop's standard density: the canvas is drawn pixel for pixel.
+    EXPECT_EQ(像素宽, 1080);
+    EXPECT_EQ(像素高, 1920);
+}
+
+TEST_F(真实窗口, F11TogglesFullScreen) {
+    const auto 全屏 = [this] { return (SDL_GetWindowFlags(窗口->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    EXPECT_FALSE(全屏());
+    键(SDLK_F11);
+    EXPECT_TRUE(全屏());
+    键(SDLK_F11);
+    EXPECT_FALSE(全屏());
+}
+
+TEST_F(真实窗口, AClickOnStartEntersTheArcade) {
+    EXPECT_EQ(场景->所在场景, 0);
+    点("开始游戏");
+    EXPECT_EQ(场景->所在场景, 1);
+}
+
+TEST_F(真实窗口, DraggingTheFeeSliderChangesTheShownPercentageAndEscClosesThePanel) {
+    点("开始游戏");
+    键(SDLK_ESCAPE);  // the news a new game opens on
+    点("前台电脑");
+    ASSERT_EQ(所属对象(*根, "调整网费面板")->rect()->anchored_position, (vec2{0, 0}));
+    EXPECT_EQ(文本("当前网费倍率"), "100.00%");
+    const vec2 把手 = 中心("网费条把手");
+    移到(把手);
+    按钮事件(SDL_MOUSEBUTTONDOWN, 把手);
+    帧();
+    for (int i = 1; i <= 8; ++i) {
+        移到(把手 + vec2{40.0f * i, 3});
+        帧();
+    }
+    按钮事件(SDL_MOUSEBUTTONUP, 上次);
+    帧();
+    // 320 of the slider's 640 pixels: halfway from 1 to 5.
+    EXPECT_EQ(文本("当前网费倍率"), "300.00%");
+    EXPECT_NEAR(中心("网费条把手").x, 把手.x + 320, 2);
+    键(SDLK_ESCAPE);
+    EXPECT_EQ(所属对象(*根, "调整网费面板")->rect()->anchored_position, (vec2{1080, 3000}));
+    EXPECT_DOUBLE_EQ(存档().当前网费倍率, 1.0);  // as the close button: the fee stays
+    EXPECT_FALSE(场景->禁用滑动检测);
+}
+
+TEST_F(真实窗口, AMouseSwipeAndTheArrowKeysSwitchHalls) {
+    点("开始游戏");
+    键(SDLK_ESCAPE);  // the news a new game opens on
+    const vec2 起{300, 1250};
+    移到(起);
+    帧();
+    按钮事件(SDL_MOUSEBUTTONDOWN, 起);
+    帧();
+    移到(起 + vec2{120, 0});
+    帧();
+    移到(起 + vec2{400, 0});
+    帧();
+    按钮事件(SDL_MOUSEBUTTONUP, 上次);
+    帧();
+    EXPECT_EQ(场景->所在场景, 2);  // a swipe to the right shows the hall to the left
+    秒(0.6f);
+    键(SDLK_RIGHT);
+    EXPECT_EQ(场景->所在场景, 1);
+    键(SDLK_RIGHT);
+    EXPECT_EQ(场景->所在场景, 3);
+}
+
+TEST_F(真实窗口, TheWheelScrollsAListUnderThePointer) {
+    engine::scene_object* 列表 = w.create_object("测试列表", 根, true);
+    列表->rect()->size_delta = {600, 400};
+    列表->add_component<engine::image>();
+    列表->add_component<engine::scroll_view>()->content = "测试内容";
+    engine::scene_object* 内容 = w.create_object("测试内容", 列表, true);
+    engine::rect_transform& 内容框 = *内容->rect();
+    内容框.anchor_min = 内容框.anchor_max = 内容框.pivot = {0.5f, 1};
+    内容框.size_delta = {560, 1200};
+    移到(中心(*列表));
+    帧();
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(窗口->window());
+    e.wheel.y = -2;
+    e.wheel.preciseY = -2;
+    推(e);
+    帧();
+    EXPECT_FLOAT_EQ(内容框.anchored_position.y, 2 * engine::scroll_view::wheel_step);
+}
+
+TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponentAndLeavingTheWindowEndsItsHover) {
+    engine::scene_object* 区 = w.create_object("手势区", 根, true);
+    区->rect()->size_delta = {600, 600};
+    区->add_component<engine::image>()->tint = {1, 1, 1, 0.2f};
+    auto* 记 = 区->add_component<手势记录>();
+    const vec2 心 = 中心("手势区");
+    移到(心);
+    按钮事件(SDL_MOUSEBUTTONDOWN, 心);
+    秒(0.9f);
+    按钮事件(SDL_MOUSEBUTTONUP, 心);
+    帧();
+    EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按"}));
+    按钮事件(SDL_MOUSEBUTTONDOWN, 心);
+    帧();
+    for (int i = 1; i <= 4; ++i) {
+        移到(心 + vec2{50.0f * i, 0});
+        帧();
+    }
+    按钮事件(SDL_MOUSEBUTTONUP, 上次);
+    帧();
+    EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右"}));
+    SDL_Event 离开{};
+    离开.type = SDL_WINDOWEVENT;
+    离开.window.windowID = SDL_GetWindowID(窗口->window());
+    离开.window.event = SDL_WINDOWEVENT_LEAVE;
+    推(离开);
+    帧();
+    EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右", "离开"}));
+}
+
+// `arcade play` itself: SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
+class 关闭窗口 : public ::testing::TestWithParam<int> {};
+
+TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
+    virtual_display& 屏 = virtual_display::get();
+    if (!屏.running()) GTEST_SKIP() << "no virtual X display, the window is not tried: " << 屏.why_not();
+    const fs::path 目录 = fs::temp_directory_path() / ("arcade_close_" + std::to_string(::getpid()) + "_" +
+                                                        std::to_string(GetParam()));
+    fs::remove_all(目录);
+    fs::create_directories(目录);
+    const fs::path 错误输出 = 目录 / "err";
+    const fs::path 泄漏规则 = 目录 / "lsan.supp";
+    std::FILE* 规则 = std::fopen(泄漏规则.c_str(), "w");
+    ASSERT_NE(规则, nullptr);
+    std::fputs(外部泄漏, 规则);
+    std::fclose(规则);
+    const pid_t 进程 = ::fork();
+    if (进程 == 0) {
+        const char* 已有 = std::getenv("LSAN_OPTIONS");
+        ::setenv("LSAN_OPTIONS", ((已有 ? std::string(已有) + ":" : "") + "suppressions=" + 泄漏规则.string()).c_str(), 1);
+        ::setenv("DISPLAY", 屏.name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen(错误输出.c_str(), "w", stderr);
+        const std::string 数据 = (目录 / "data").string();
+        ::execl(ARCADE_BINARY_DIR "/arcade", "arcade", "play", "--data-dir", 数据.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(进程, 0);
+    bool 已加载 = false;
+    for (int i = 0; i < 300 && !已加载; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        已加载 = file_text(错误输出).find("加载完毕") != std::string::npos;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(进程, GetParam());
+    int 状态 = 0;
+    ASSERT_EQ(::waitpid(进程, &状态, 0), 进程);
+    EXPECT_TRUE(已加载) << file_text(错误输出);
+    EXPECT_TRUE(WIFEXITED(状态) && WEXITSTATUS(状态) == 0) << file_text(错误输出);
+    const fs::path 存档 = 目录 / "data" / "存档" / "游戏存档" / "游戏存档.save";
+    ASSERT_TRUE(fs::exists(存档)) << file_text(错误输出);
+    const arcade_run 检查 = run_arcade_process({"save", "check", 存档.string()});
+    EXPECT_EQ(检查.status, 0) << 检查.out << 检查.err;
+    fs::remove_all(目录);
+}
+
+INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+}  // namespace
