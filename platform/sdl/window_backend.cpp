@@ -5,10 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/process_age.h"
 #include "platform/widgets.h"
 
 namespace engine::sdl {
@@ -25,6 +30,13 @@ bool hit_target(const scene_object& object) {
     for (const graphic* g : object.get_components<graphic>())
         if (g->active_and_enabled() && g->hit_target) return true;
     return false;
+}
+
+// Once per run: how long the player waited for the game to show.
+void log_first_frame() {
+    const std::optional<double> age = process_age_ms();
+    log_info(age ? "first frame presented " + std::to_string(std::lround(*age)) + " ms after the process started"
+                 : std::string("first frame presented (the process start time is unknown)"));
 }
 
 }  // namespace
@@ -63,6 +75,7 @@ window_backend::~window_backend() {
 }
 
 void window_backend::run(world& w) {
+    bool first_frame = true;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit_requested() && poll(w)) {
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -71,6 +84,7 @@ void window_backend::run(world& w) {
         w.step(std::min(elapsed, longest_frame));
         scene_->draw(w);
         SDL_RenderPresent(renderer_);
+        if (std::exchange(first_frame, false)) log_first_frame();
         SDL_Delay(1);  // a software renderer has no vertical sync to wait on
     }
 }
