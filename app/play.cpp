@@ -7,9 +7,11 @@
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/audio.h"
+#include "platform/link_opener.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 
 namespace arcade {
@@ -43,6 +45,8 @@ int run_play(const options&) {
         return 1;
     }
     const mixer_while_playing sound;
+    const advert_network_scope adverts(local_adverts());
+    engine::allow_opening_links(true);
     const quit_at_exit quit;
     if (!start_game(error)) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/folders.h"
+#include "platform/local_advert_provider.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "services/构建设置.h"
 
 namespace arcade {
 
@@ -27,6 +29,21 @@ scratch_data_folder::~scratch_data_folder() {
     if (folder_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+}
+
+advert_network_scope::advert_network_scope(std::unique_ptr<engine::advert_provider> provider) {
+    engine::set_advert_network(std::move(provider));
+}
+
+advert_network_scope::~advert_network_scope() { engine::set_advert_network(nullptr); }
+
+std::unique_ptr<engine::advert_provider> local_adverts(bool always_fill) {
+    const 构建设置& settings = 构建设置::载入();
+    engine::local_advert_settings local;
+    local.fill_rate = always_fill ? 1.0f : settings.本地广告填充率;
+    local.load_seconds = settings.本地广告加载秒数;
+    local.overlay_template = "预制体/广告画面";
+    return std::make_unique<engine::local_advert_provider>(local);
 }
 
 }  // namespace arcade

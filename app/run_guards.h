@@ -1,8 +1,10 @@
 // What a run of the game holds for its whole length.
 #pragma once
 #include <filesystem>
+#include <memory>
 
 #include "app/options.h"
+#include "platform/advert_network.h"
 
 namespace arcade {
 
@@ -26,5 +28,17 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// The advert network a run plays with, from the start of the game to its end.
+class advert_network_scope {
+public:
+    explicit advert_network_scope(std::unique_ptr<engine::advert_provider> provider);
+    ~advert_network_scope();
+    advert_network_scope(const advert_network_scope&) = delete;
+    advert_network_scope& operator=(const advert_network_scope&) = delete;
+};
+
+// The desktop's own network, as the build settings describe it; a shot wants every load to fill.
+std::unique_ptr<engine::advert_provider> local_adverts(bool always_fill = false);
 
 }  // namespace arcade

@@ -54,7 +54,12 @@ engine::nrbf::read_options 两种存档的类() {
         结果.错误 = 图.error;
         return 结果;
     }
-    const std::string& 根类 = 图.content.object(图.root)->class_name();
+    const engine::nrbf::class_object* 根 = 图.content.object(图.root);
+    if (!根) {
+        结果.错误 = "the stream's root is " + 存档格式::节点描述(图.content, 图.root) + ", not a save record";
+        return 结果;
+    }
+    const std::string& 根类 = 根->class_name();
     if (根类 == 游戏设置数据::type_name)
         结果.设置 = 存档格式::从图读取<游戏设置数据>(图.content, 图.root, 结果.错误);
     else

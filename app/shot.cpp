@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/gg.h"
 #include "app/commands.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
+#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
+#include "simulation/面板.h"
 #include "simulation/自动游玩.h"
 
 namespace arcade {
@@ -21,6 +24,9 @@ constexpr float frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
 // Long enough for the hall's slide to end.
 constexpr double settle_seconds = 1.0;
+// The name --open takes for the advert overlay, and how long a shot waits for an advert to load.
+constexpr const char* advert_overlay = "广告画面";
+constexpr double advert_wait_seconds = 30;
 // A day of play is plenty for a picture; beyond it the run only takes long.
 constexpr double longest_run = 86400;
 
@@ -41,11 +47,37 @@ void play_for(double seconds) {
 // The halls lie side by side; the arrows slide to the neighbour.
 const char* arrow_to(int room) { return room == 2 ? "向左" : room == 3 ? "向右" : nullptr; }
 
-// A panel opens through its menu button; an object by that name is shown on top otherwise.
+// The panel the entry opened (news or offline earnings) makes way for the one asked for.
+void close_open_panels(engine::scene_object& object) {
+    for (面板* panel : object.get_components<面板>())
+        if (panel->已打开()) panel->关闭面板();
+    for (engine::scene_object* child : object.children()) close_open_panels(*child);
+}
+
+// The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
+// once one has loaded.
+bool open_advert(engine::scene_object& root) {
+    gg* adverts = gg::单例();
+    for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
+         waited += settle_seconds)
+        play_for(settle_seconds);
+    if (!按下按钮(root, "招财猫")) return false;
+    engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
+    return lucky_cat && 按下按钮(*lucky_cat, "广告2");
+}
+
+// A panel opens through its menu button, a menu panel by its own opening, any other object by that
+// name is shown on top.
 bool open_panel(engine::scene_object& root, const std::string& name) {
+    close_open_panels(root);
+    if (name == advert_overlay) return open_advert(root);
     if (按下按钮(root, name)) return true;
     engine::scene_object* panel = root.find_descendant(name);
     if (!panel) return false;
+    if (auto* menu = panel->get_component<菜单面板>()) {
+        menu->打开面板();
+        return true;
+    }
     panel->set_as_last_sibling();
     panel->set_active(true);
     return true;
@@ -60,6 +92,7 @@ int run_shot(const options& common, const shot_options& shot) {
     }
     const scratch_data_folder scratch(common);
     engine::local_clock::fake_scope clock(engine::local_clock::now());
+    const advert_network_scope adverts(local_adverts(true));
     const quit_at_exit quit;
     std::string error;
     engine::scene_object* root = 载入游戏场景(注册面板组件, error);

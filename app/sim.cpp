@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
 #include "panels/注册面板.h"
+#include "panels/离线收益.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -47,6 +49,13 @@ engine::date_time sim_start() {
     return *last_ran;
 }
 
+// The amount the offline panel shows at the single rate; 0 when it did not open (a new game).
+int offered_offline_earnings(engine::scene_object& root) {
+    engine::scene_object* panel = root.find_descendant("离线收益面板");
+    const 离线收益* offline = panel ? panel->get_component<离线收益>() : nullptr;
+    return offline && offline->已打开() ? offline->离线收益1 : 0;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
     return 1;
@@ -61,6 +70,7 @@ int run_sim(const options& common, const sim_options& sim) {
     }
     const scratch_data_folder scratch(common);
     engine::local_clock::fake_scope clock(sim_start());
+    const advert_network_scope adverts(std::make_unique<engine::scripted_advert_provider>());
     const quit_at_exit quit;
     if (sim.offline_hours) engine::local_clock::advance(*sim.offline_hours * 3600.0);
     auto& world = engine::world::current();
@@ -71,6 +81,8 @@ int run_sim(const options& common, const sim_options& sim) {
     游戏场景* scene = root->get_component<游戏场景>();
     if (!scene) return fail(std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景");
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+    std::optional<int> offline_earnings;
+    if (sim.offline_hours) offline_earnings = offered_offline_earnings(*root);
 
     const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
     自动游玩 player(*scene, sim.strategy);
@@ -94,6 +106,7 @@ int run_sim(const options& common, const sim_options& sim) {
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
         .bought = bought,
+        .offline_earnings = offline_earnings,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     return 0;

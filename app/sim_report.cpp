@@ -138,6 +138,7 @@ std::string report_line(const sim_result& result, const 游戏存档数据& save
         {"vr_hall_s", seconds_or_null(result.bought.vr_hall_s())},
         {"angry_share", angry_share(result)},
     };
+    if (result.offline_earnings) line["offline_earnings"] = *result.offline_earnings;
     return line.dump();
 }
 

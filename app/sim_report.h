@@ -60,6 +60,8 @@ struct sim_result {
     int customers_served = 0;
     int customers_angry = 0;
     purchase_counter bought;
+    // What the offline panel offered on entry, at the single rate (with --fast-forward-offline).
+    std::optional<int> offline_earnings;
 };
 
 // 64-bit FNV-1a of the bytes, as 16 hex digits.

@@ -22,6 +22,12 @@ if(ARCADE_FUZZ)
   add_library(arcade_save_records STATIC services/存档格式.cpp services/方法.cpp data/设备类.cpp data/设备词条.cpp
     data/数值.cpp)
   target_link_libraries(arcade_save_records PUBLIC arcade_platform)
+  # The command-line save paths (save check, save dump) and what they read files with.
+  add_library(arcade_save_commands STATIC app/save_commands.cpp services/存档管理.cpp data/基础存档数据.cpp
+    data/游戏存档数据.cpp framework/基础组件.cpp framework/行为管理.cpp services/方法_调度.cpp)
+  # clang 14 fails on the scheduler's routines under UB sanitizing (a compiler fault): that one file goes without.
+  set_source_files_properties(framework/行为管理.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
+  target_link_libraries(arcade_save_commands PUBLIC arcade_save_records)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src IN LISTS fuzz_sources)
     get_filename_component(name ${src} NAME_WE)
@@ -29,6 +35,7 @@ if(ARCADE_FUZZ)
     target_link_libraries(${name} PRIVATE arcade_save_records arcade_platform)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
+  target_link_libraries(fuzz_save_commands PRIVATE arcade_save_commands)
   return()
 endif()
 

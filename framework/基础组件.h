@@ -64,7 +64,7 @@ protected:
     static 按钮处理 处理表(T* self, const std::string& 名称,
                            std::initializer_list<std::pair<std::string_view, void (T::*)()>> 表) {
         for (const auto& [键, 函数] : 表)
-            if (键 == 名称) return [self, 函数] { (self->*函数)(); };
+            if (键 == 名称) return [self, 函数 = 函数] { (self->*函数)(); };
         return {};
     }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
+#include <set>
 
 #include "platform/nrbf_wire.h"
 
@@ -173,18 +175,66 @@ namespace {
 constexpr std::size_t text_block_size = 16 * 1024;
 }
 
-graph::graph() = default;
-graph::graph(graph&&) noexcept = default;
-graph& graph::operator=(graph&&) noexcept = default;
+namespace {
+std::uint64_t new_graph_id() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+graph::graph() : id_(new_graph_id()) {}
+graph::graph(graph&& other) noexcept : id_(0) { *this = std::move(other); }
 graph::~graph() = default;
 
+// The graph left behind takes a new id, so what it interns later is never taken for ours.
+graph& graph::operator=(graph&& other) noexcept {
+    if (this == &other) return *this;
+    id_ = other.id_;
+    types_ = std::move(other.types_);
+    type_index_ = std::move(other.type_index_);
+    layouts_ = std::move(other.layouts_);
+    nodes_ = std::move(other.nodes_);
+    text_blocks_ = std::move(other.text_blocks_);
+    text_next_ = other.text_next_;
+    text_left_ = other.text_left_;
+    other.id_ = new_graph_id();
+    other.types_.clear();
+    other.layouts_.clear();
+    other.nodes_.clear();
+    other.text_blocks_.clear();
+    other.text_next_ = nullptr;
+    other.text_left_ = 0;
+    return *this;
+}
+
+namespace {
+// Any strict order serves; a stream may name many distinct types, so they are found by content
+// in log time rather than by a scan.
+bool type_less(const type& a, const type& b) {
+    if (a.kind() != b.kind()) return a.kind() < b.kind();
+    if (a.kind() == type_kind::primitive) return a.primitive() < b.primitive();
+    if (a.kind() == type_kind::user_class || a.kind() == type_kind::user_enum) return a.name() < b.name();
+    if (a.kind() == type_kind::string || a.kind() == type_kind::object) return false;
+    if (type_less(a.element(), b.element())) return true;
+    if (type_less(b.element(), a.element())) return false;
+    return a.kind() == type_kind::dictionary && type_less(a.mapped(), b.mapped());
+}
+struct content_less {
+    bool operator()(const type* a, const type* b) const { return type_less(*a, *b); }
+};
+}  // namespace
+
+struct graph::type_index {
+    std::set<const type*, content_less> by_content;
+};
+
 const type& graph::intern(const type& t) {
-    for (const type* known : type_list_)
-        if (known == &t) return t;  // already ours: the common case, and cheap
-    for (const type* known : type_list_)
-        if (*known == t) return *known;
-    const type& added = types_.emplace_back(t);
-    type_list_.push_back(&added);
+    if (t.owner_ == id_) return t;  // already ours: the common case, and cheap
+    if (!type_index_) type_index_ = std::make_unique<type_index>();
+    if (const auto known = type_index_->by_content.find(&t); known != type_index_->by_content.end()) return **known;
+    type& added = types_.emplace_back(t);
+    added.owner_ = id_;
+    type_index_->by_content.insert(&added);
     return added;
 }
 

@@ -70,13 +70,32 @@ public:
     const type& key() const { return args_.at(0); }
     const type& mapped() const { return args_.at(1); }
 
-    friend bool operator==(const type&, const type&) = default;
+    // A copy belongs to no graph, whatever the original did.
+    type(const type& other) : kind_(other.kind_), primitive_(other.primitive_), name_(other.name_), args_(other.args_) {}
+    type(type&& other) noexcept
+        : kind_(other.kind_), primitive_(other.primitive_), name_(std::move(other.name_)), args_(std::move(other.args_)) {}
+    type& operator=(const type& other) {
+        if (this != &other) *this = type(other);
+        return *this;
+    }
+    type& operator=(type&& other) noexcept {
+        kind_ = other.kind_;
+        primitive_ = other.primitive_;
+        name_ = std::move(other.name_);
+        args_ = std::move(other.args_);
+        return *this;
+    }
+    friend bool operator==(const type& a, const type& b) {
+        return a.kind_ == b.kind_ && a.primitive_ == b.primitive_ && a.name_ == b.name_ && a.args_ == b.args_;
+    }
 
 private:
+    friend class graph;
     type_kind kind_ = type_kind::object;
     primitive_type primitive_ = primitive_type::int32;
     std::string name_;
     std::vector<type> args_;
+    std::uint64_t owner_ = 0;  // the graph that interned this very object, or 0
 };
 
 // Index of a reference object (class object, array, list, dictionary) in its graph.
@@ -272,8 +291,10 @@ private:
     template <class T>
     std::pair<node_id, T&> add();
 
+    struct type_index;  // the interned types by content
+    std::uint64_t id_;  // marks the types this graph interned; never reused by another graph
     std::deque<type> types_;
-    std::vector<const type*> type_list_;  // the same, for a quick scan by address
+    std::unique_ptr<type_index> type_index_;
     std::deque<class_layout> layouts_;
     std::deque<node> nodes_;  // a deque: nodes stay put while more are added
     std::vector<std::unique_ptr<char[]>> text_blocks_;

@@ -1,19 +1,21 @@
-// MS-NRBF reader. First every record is parsed into raw tables (object id -> record, class record
-// id -> member layout), because references usually point forward; then the graph is built from
-// the root, creating only what the root reaches and checking each reference against the type
-// its member declares. Malformed input throws read_error inside and becomes the result's message.
+// MS-NRBF reader. First every record is parsed and checked into compact tables (object id ->
+// record, each object's slots), because references usually point forward; then the graph is built
+// from the root, creating only what the root reaches and checking each reference against the type
+// its member declares. Slots that make no object of their own are read a second time from the
+// stream while building, so what parsing keeps grows with the stream's objects, never with its
+// primitives or nulls. Malformed input throws read_error inside and becomes the result's message.
 #include "platform/nrbf_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <limits>
+#include <map>
 #include <new>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/nrbf_id_table.h"
 #include "platform/nrbf_type_names.h"
 #include "platform/nrbf_wire.h"
 
@@ -118,50 +120,84 @@ struct declared {
 
 enum class role : std::uint8_t { user_class, user_enum, list, dictionary, pair, comparer };
 
+struct raw_member {
+    std::string_view name;
+    const declared* d = nullptr;
+};
+
 struct raw_layout {
     std::string_view name;
     role r = role::user_class;
-    std::vector<std::string_view> names;
-    std::vector<declared> members;
-    const class_layout* layout = nullptr;  // user class
-    const type* self = nullptr;            // enum: itself; list: element; dictionary and pair: key; comparer: compared
-    const type* mapped = nullptr;          // dictionary and pair
+    bool value_type = false;                       // met inline: written where it is used
+    std::vector<raw_member> members;
+    const class_layout* layout = nullptr;          // user class: defined in the graph on first use
+    const type* self = nullptr;                    // enum: itself; list: element; dictionary and pair: key; comparer: compared
+    const type* mapped = nullptr;                  // dictionary and pair
     // Positions of the members a system type is read through (-1: absent):
     // list _items _size _version; dictionary Version Comparer HashSize KeyValuePairs; pair key value.
     int m[4] = {-1, -1, -1, -1};
+    const declared& member(int i) const { return *members[static_cast<std::size_t>(i)].d; }
 };
 
+// A slot as the graph is built from it: a plain value, a reference by id, an object or a string of
+// the stream, or a run of nulls.
 struct raw_value {
-    enum class tag : std::uint8_t { plain, reference, object, null_run };
+    enum class tag : std::uint8_t { plain, reference, object, string, null_run };
     tag what = tag::plain;
-    std::uint32_t n = 0;  // reference: object id bits; object: raw object index; null run: count
-    value v;              // plain: null, primitive or string
+    std::uint32_t n = 0;  // reference: id bits; object: raw object index; string: where its text starts; null run: count
+    value v;              // plain: null or a primitive
+};
+
+// A slot as parsing keeps it. Slots that make no object (primitives, nulls, references, boxed
+// primitives) are not kept one by one: a run of them is kept by where it starts and read again
+// from the stream when the graph is built, so a stream costs memory by its objects, not its bytes.
+struct stored_slot {
+    enum class tag : std::uint8_t { run, object, string };
+    tag what = tag::run;
+    std::uint32_t slots = 0;  // run: how many slots
+    std::uint32_t n = 0;      // run and string: stream offset; object: raw object index
 };
 
 struct raw_object {
-    enum class kind : std::uint8_t { instance, array, string };
+    enum class kind : std::uint8_t { instance, array };
     kind what = kind::instance;
-    const raw_layout* layout = nullptr;  // instance
-    declared element;                    // array
-    std::uint32_t length = 0;            // array
-    std::uint32_t first = 0, count = 0;
+    bool packed = false;       // an array of primitives: `first` is where its values start in the stream
     std::int32_t id = 0;
-    value text;  // string
-    std::optional<node_id> node;
+    std::uint32_t length = 0;  // array
+    std::uint32_t first = 0, count = 0;
+    std::uint32_t node = 0;    // node index + 1, once made
+    union {
+        const raw_layout* layout = nullptr;  // instance
+        const declared* element;             // array
+    };
 };
+
+// In the id table, a string stands for itself: where its text starts, with this bit set.
+constexpr std::uint32_t string_bit = 0x8000'0000u;
+
+// A large stream starts with room for an id every 24 bytes, so a dense one grows its table rarely and
+// a sparse one does not pay for a table it cannot fill. Small streams start small.
+std::size_t expected_ids(std::size_t bytes) { return bytes > (std::size_t{1} << 20) ? bytes / 24 : bytes / 64; }
 
 class stream_reader {
 public:
     stream_reader(std::span<const std::uint8_t> bytes, const read_options& options, graph& g)
-        : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), limits_(options.limits), g_(g) {
+        : begin_(bytes.data()),
+          p_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          limits_(options.limits),
+          g_(g),
+          ids_(expected_ids(bytes.size())) {
+        if (bytes.size() >= string_bit) fail_plain("a stream of 2 GiB or more is over the limit");
         for (const std::string& c : options.classes) classes_.insert(c);
         for (const std::string& e : options.enums) enums_.insert(e);
         // Guesses from typical streams; every record takes at least a few bytes.
-        ids_.reserve(bytes.size() / 32 + 16);
-        objects_.reserve(bytes.size() / 32 + 16);
-        values_.reserve(bytes.size() / 8 + 16);
+        objects_.reserve(bytes.size() / 64 + 16);
+        values_.reserve(bytes.size() / 32 + 16);
         object_type_ = &g_.intern(type::object());
         string_type_ = &g_.intern(type::string());
+        object_declared_ = pooled({binary_type::object, {}, object_type_});
+        string_declared_ = pooled({binary_type::string, {}, string_type_});
     }
 
     node_id run() {
@@ -175,9 +211,10 @@ public:
             }
             object_record(r, 0);
         }
-        index_ids();
-        const auto root = find_id(root_id);
+        const auto root = root_id == 0 ? std::nullopt : ids_.find(root_id);
+        if (const auto twice = ids_.twice()) fail_plain("object id " + std::to_string(*twice) + " is defined twice");
         if (!root) fail_plain("the root object " + std::to_string(root_id) + " is not in the stream");
+        if (*root & string_bit) fail_plain("the root is a string, not an object");
         const node_id result = node_of(*root, "the root");
         while (!work_.empty()) {
             const std::uint32_t i = work_.back();
@@ -191,6 +228,7 @@ private:
     // ---- bytes ----
 
     std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
+    std::uint32_t here() const { return static_cast<std::uint32_t>(offset()); }
     std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
     [[noreturn]] void fail(const std::string& message) const {
         fail_plain("at byte " + std::to_string(offset()) + ": " + message);
@@ -227,11 +265,6 @@ private:
         return s;
     }
 
-    value text(std::string_view s) {
-        if (auto repaired = repaired_utf8(s)) return g_.text(*repaired);
-        return g_.text(s);
-    }
-
     std::size_t count(const char* what) {
         const std::int32_t n = i32();
         if (n < 0) fail(std::string("a negative ") + what);
@@ -253,27 +286,32 @@ private:
     void library() {
         const std::int32_t id = i32();
         str();
-        if (!libraries_.insert(id).second) fail("library id " + std::to_string(id) + " is defined twice");
+        if (!libraries_.insert(id, 0)) fail("library id " + std::to_string(id) + " is defined twice");
     }
 
     void known_library() {
         const std::int32_t id = i32();
-        if (!libraries_.contains(id)) fail("library id " + std::to_string(id) + " is not defined");
+        if (!libraries_.find(id)) fail("library id " + std::to_string(id) + " is not defined");
     }
 
     void enter(int depth) const {
         if (depth > limits_.max_depth) fail("records nest deeper than " + std::to_string(limits_.max_depth));
     }
 
-    std::uint32_t add_object(raw_object o) {
-        if (o.id == 0) fail("object id 0");
+    void add_id(std::int32_t id, std::uint32_t entry) {
+        if (id == 0) fail("object id 0");
+        ids_.insert_soon(id, entry);
+        if (const auto twice = ids_.twice()) fail("object id " + std::to_string(*twice) + " is defined twice");
+    }
+
+    std::uint32_t add_object(const raw_object& o) {
         const auto index = static_cast<std::uint32_t>(objects_.size());
-        ids_.emplace_back(o.id, index);
-        objects_.push_back(std::move(o));
+        add_id(o.id, index);
+        objects_.push_back(o);
         return index;
     }
 
-    // Moves the values parsed for object i from the stack to its range.
+    // Moves the slots parsed for object i from the stack to its range.
     void finish(std::uint32_t i, std::size_t mark) {
         objects_[i].first = static_cast<std::uint32_t>(values_.size());
         objects_[i].count = static_cast<std::uint32_t>(stack_.size() - mark);
@@ -281,40 +319,55 @@ private:
         stack_.resize(mark);
     }
 
-    std::uint32_t object_record(std::uint8_t r, int depth) {
+    // Parses one record that holds an object or a string, and the slot that stands for it.
+    stored_slot object_record(std::uint8_t r, int depth) {
         enter(depth);
         switch (static_cast<record>(r)) {
             case record::object_string: {
-                raw_object o;
-                o.what = raw_object::kind::string;
-                o.id = i32();
-                o.text = text(str());
-                return add_object(std::move(o));
+                const std::int32_t id = i32();
+                const std::uint32_t at = here();
+                str();
+                add_id(id, string_bit | at);
+                return {stored_slot::tag::string, 1, at};
             }
             case record::class_with_id:
             case record::system_class_with_members_and_types:
-            case record::class_with_members_and_types: return instance(static_cast<record>(r), depth);
-            case record::binary_array: return binary_array(depth);
-            case record::array_single_primitive: return primitive_array();
-            case record::array_single_object: return record_array({binary_type::object, {}, object_type_}, depth);
-            case record::array_single_string: return record_array({binary_type::string, {}, string_type_}, depth);
+            case record::class_with_members_and_types: return object_slot(instance(static_cast<record>(r), depth));
+            case record::binary_array: return object_slot(binary_array(depth));
+            case record::array_single_primitive: return object_slot(primitive_array());
+            case record::array_single_object: return object_slot(record_array(object_declared_, depth));
+            case record::array_single_string: return object_slot(record_array(string_declared_, depth));
             case record::system_class_with_members:
             case record::class_with_members: fail("class records without member types are not supported");
             default: fail("unexpected record type " + std::to_string(r));
         }
     }
 
-    // The value where a member or an array element is expected, pushed onto the stack.
-    void push_slot(const declared& d, int depth, bool in_array) {
-        if (d.kind == binary_type::primitive) {
-            stack_.push_back({raw_value::tag::plain, 0, primitive(d.primitive)});
+    static stored_slot object_slot(std::uint32_t index) { return {stored_slot::tag::object, 1, index}; }
+
+    // A slot read again later: the run on top of the stack grows, or one starts here.
+    void push_rereadable(std::size_t mark, std::uint32_t at) {
+        if (stack_.size() > mark && stack_.back().what == stored_slot::tag::run) {
+            ++stack_.back().slots;
             return;
+        }
+        stack_.push_back({stored_slot::tag::run, 1, at});
+    }
+
+    // The slot where a member or an array element is expected. Answers how many elements it
+    // fills (a run of nulls fills many).
+    std::size_t push_slot(const declared& d, int depth, bool in_array, std::size_t mark) {
+        const std::uint32_t at = here();
+        if (d.kind == binary_type::primitive) {
+            skip_primitive(d.primitive);
+            push_rereadable(mark, at);
+            return 1;
         }
         for (;;) {
             const std::uint8_t r = u8();
             switch (static_cast<record>(r)) {
                 case record::binary_library: library(); continue;
-                case record::object_null: stack_.emplace_back(); return;
+                case record::object_null: push_rereadable(mark, at); return 1;
                 case record::object_null_multiple_256:
                 case record::object_null_multiple: {
                     if (!in_array) fail("a run of nulls outside an array");
@@ -323,23 +376,42 @@ private:
                     if (n == 0) fail("an empty run of nulls");
                     if (n > limits_.max_array_length)
                         fail("a run of " + std::to_string(n) + " nulls is over the limit");
-                    stack_.push_back({raw_value::tag::null_run, static_cast<std::uint32_t>(n), {}});
-                    return;
+                    push_rereadable(mark, at);
+                    return n;
                 }
                 case record::member_reference:
-                    stack_.push_back({raw_value::tag::reference, static_cast<std::uint32_t>(i32()), {}});
-                    return;
-                case record::member_primitive_typed: {
-                    const std::uint8_t p = u8();
-                    if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
-                    stack_.push_back({raw_value::tag::plain, 0, primitive(static_cast<primitive_type>(p))});
-                    return;
-                }
+                    i32();
+                    push_rereadable(mark, at);
+                    return 1;
+                case record::member_primitive_typed:
+                    skip_primitive(primitive_code());
+                    push_rereadable(mark, at);
+                    return 1;
                 default: {
-                    const std::uint32_t nested = object_record(r, depth + 1);
-                    stack_.push_back({raw_value::tag::object, nested, {}});
-                    return;
+                    const stored_slot nested = object_record(r, depth + 1);
+                    stack_.push_back(nested);
+                    return 1;
                 }
+            }
+        }
+    }
+
+    primitive_type primitive_code() {
+        const std::uint8_t p = u8();
+        if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
+        return static_cast<primitive_type>(p);
+    }
+
+    // Checks one primitive without making its value.
+    void skip_primitive(primitive_type p) {
+        switch (p) {
+            case primitive_type::date_time: date_time(); return;
+            case primitive_type::char_: character(); return;
+            case primitive_type::decimal: str(); return;
+            default: {
+                const std::size_t size = wire::fixed_size(p);
+                need(size);
+                p_ += size;
             }
         }
     }
@@ -406,19 +478,19 @@ private:
         o.id = i32();
         if (r == record::class_with_id) {
             const std::int32_t meta = i32();
-            const auto it = metadata_.find(meta);
-            if (it == metadata_.end())
+            const auto found = described_.find(meta);
+            if (!found)
                 fail("ClassWithId refers to class record " + std::to_string(meta) + ", which is not defined");
-            o.layout = it->second;
+            o.layout = objects_[*found].layout;
         } else {
             o.layout = class_record(r == record::system_class_with_members_and_types, depth > 0);
-            if (!metadata_.try_emplace(o.id, o.layout).second)
-                fail("object id " + std::to_string(o.id) + " is defined twice");
         }
         const raw_layout& l = *o.layout;
-        const std::uint32_t index = add_object(std::move(o));
+        const std::uint32_t index = add_object(o);
+        if (r != record::class_with_id && !described_.insert(o.id, index))
+            fail("object id " + std::to_string(o.id) + " is defined twice");
         const std::size_t mark = stack_.size();
-        for (const declared& member : l.members) push_slot(member, depth, false);
+        for (const raw_member& member : l.members) push_slot(*member.d, depth, false, mark);
         finish(index, mark);
         return index;
     }
@@ -435,12 +507,7 @@ private:
         member_type m{kind, primitive_type::int32, {}};
         switch (kind) {
             case binary_type::primitive:
-            case binary_type::primitive_array: {
-                const std::uint8_t p = u8();
-                if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
-                m.primitive = static_cast<primitive_type>(p);
-                break;
-            }
+            case binary_type::primitive_array: m.primitive = primitive_code(); break;
             case binary_type::system_class: m.name = str(); break;
             case binary_type::class_:
                 m.name = str();
@@ -461,64 +528,71 @@ private:
     const raw_layout* class_record(bool system, bool value_type) {
         raw_layout l;
         l.name = str();
+        l.value_type = value_type;
         const std::size_t n = count("member count");
         if (n > limits_.max_members)
             fail("class " + quoted(l.name) + " has " + std::to_string(n) + " members, over the limit");
         need(2 * n);  // at least a name byte and a type byte each
-        l.names.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) l.names.push_back(str());
+        l.members.resize(n);
+        for (raw_member& m : l.members) m.name = str();
         std::vector<binary_type> kinds(n);
         for (auto& k : kinds) k = binary_kind();
-        std::vector<member_type> infos;
-        infos.reserve(n);
-        for (binary_type k : kinds) infos.push_back(member_type_info(k));
+        for (std::size_t i = 0; i < n; ++i) l.members[i].d = declared_of(member_type_info(kinds[i]));
         if (!system) known_library();
-
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                if (l.names[i] == l.names[j])
-                    fail("class " + quoted(l.name) + " names member " + quoted(l.names[i]) + " twice");
-        for (const member_type& m : infos) l.members.push_back(declared_of(m));
+        no_member_twice(l);
         if (system)
             system_role(l);
         else
-            user_role(l, value_type);
+            user_role(l);
         return &layouts_.emplace_back(std::move(l));
     }
 
-    void user_role(raw_layout& l, bool value_type) {
+    // Sorted, so a class of many members costs n log n, not n².
+    void no_member_twice(const raw_layout& l) const {
+        std::vector<std::string_view> names;
+        names.reserve(l.members.size());
+        for (const raw_member& m : l.members) names.push_back(m.name);
+        std::sort(names.begin(), names.end());
+        const auto twice = std::adjacent_find(names.begin(), names.end());
+        if (twice != names.end()) fail("class " + quoted(l.name) + " names member " + quoted(*twice) + " twice");
+    }
+
+    void user_role(raw_layout& l) {
         if (enums_.contains(l.name)) {
             l.r = role::user_enum;
             l.self = &g_.intern(type::user_enum(std::string(l.name)));
-            if (l.members.size() != 1 || l.names[0] != "value__" || l.members[0].kind != binary_type::primitive ||
-                !integral(l.members[0].primitive))
+            if (l.members.size() != 1 || l.members[0].name != "value__" || l.member(0).kind != binary_type::primitive ||
+                !integral(l.member(0).primitive))
                 fail("enum " + quoted(l.name) + " is not a single integral value__");
             return;
         }
         if (!classes_.contains(l.name)) fail("class " + quoted(l.name) + " is not allowed");
-        std::vector<member_spec> declared_members;
-        declared_members.reserve(l.members.size());
-        for (std::size_t i = 0; i < l.members.size(); ++i) {
-            if (!l.members[i].t)
-                fail("member " + quoted(l.names[i]) + " of " + quoted(l.name) + " has an unsupported type");
-            declared_members.push_back({std::string(l.names[i]), *l.members[i].t});
-        }
-        l.layout = &g_.define_class(std::string(l.name), std::move(declared_members), value_type);
+        for (const raw_member& m : l.members)
+            if (!m.d->t) fail("member " + quoted(m.name) + " of " + quoted(l.name) + " has an unsupported type");
     }
 
-    int member_at(const raw_layout& l, std::string_view name) const {
-        for (std::size_t i = 0; i < l.names.size(); ++i)
-            if (l.names[i] == name) return static_cast<int>(i);
+    // The graph's class of a user layout, defined when an object of it is first built.
+    const class_layout& graph_layout(raw_layout& l) {
+        if (l.layout) return *l.layout;
+        std::vector<member_spec> members;
+        members.reserve(l.members.size());
+        for (const raw_member& m : l.members) members.push_back({std::string(m.name), *m.d->t});
+        l.layout = &g_.define_class(std::string(l.name), std::move(members), l.value_type);
+        return *l.layout;
+    }
+
+    static int member_at(const raw_layout& l, std::string_view name) {
+        for (std::size_t i = 0; i < l.members.size(); ++i)
+            if (l.members[i].name == name) return static_cast<int>(i);
         return -1;
     }
 
-    bool is_int32(const raw_layout& l, int i) const {
-        return l.members[static_cast<std::size_t>(i)].kind == binary_type::primitive &&
-               l.members[static_cast<std::size_t>(i)].primitive == primitive_type::int32;
+    static bool is_int32(const raw_layout& l, int i) {
+        return l.member(i).kind == binary_type::primitive && l.member(i).primitive == primitive_type::int32;
     }
 
     void system_role(raw_layout& l) {
-        const declared d = declared_of({binary_type::system_class, {}, l.name});
+        const declared& d = *declared_of({binary_type::system_class, {}, l.name});
         const auto what = [&] { return "system class " + quoted(l.name); };
         if (d.sp == special::comparer) {
             l.r = role::comparer;
@@ -530,8 +604,7 @@ private:
             l.mapped = d.mapped;
             l.m[0] = member_at(l, "key");
             l.m[1] = member_at(l, "value");
-            if (l.m[0] < 0 || l.m[1] < 0 || !same(l.members[static_cast<std::size_t>(l.m[0])].t, d.key) ||
-                !same(l.members[static_cast<std::size_t>(l.m[1])].t, d.mapped))
+            if (l.m[0] < 0 || l.m[1] < 0 || !same(l.member(l.m[0]).t, d.key) || !same(l.member(l.m[1]).t, d.mapped))
                 fail(what() + " does not have the key and value of its type");
         } else if (d.t && d.t->kind() == type_kind::list) {
             l.r = role::list;
@@ -539,7 +612,7 @@ private:
             l.m[0] = member_at(l, "_items");
             l.m[1] = member_at(l, "_size");
             l.m[2] = member_at(l, "_version");
-            const declared* items = l.m[0] < 0 ? nullptr : &l.members[static_cast<std::size_t>(l.m[0])];
+            const declared* items = l.m[0] < 0 ? nullptr : &l.member(l.m[0]);
             if (!items || !items->t || items->t->kind() != type_kind::array || items->t->element() != *l.self ||
                 l.m[1] < 0 || !is_int32(l, l.m[1]) || (l.m[2] >= 0 && !is_int32(l, l.m[2])))
                 fail(what() + " lacks _items or _size of its type");
@@ -559,13 +632,12 @@ private:
 
     void dictionary_members(const raw_layout& l) const {
         const auto what = [&] { return "system class " + quoted(l.name); };
-        auto at = [&](int i) -> const declared& { return l.members[static_cast<std::size_t>(i)]; };
         if (l.m[2] < 0 || !is_int32(l, l.m[2]) || (l.m[0] >= 0 && !is_int32(l, l.m[0])))
             fail(what() + " lacks HashSize");
-        if (l.m[1] >= 0 && (at(l.m[1]).sp != special::comparer || !compares(at(l.m[1]).key, *l.self)))
+        if (l.m[1] >= 0 && (l.member(l.m[1]).sp != special::comparer || !compares(l.member(l.m[1]).key, *l.self)))
             fail(what() + " has a comparer of another type");
-        if (l.m[3] >= 0 && (at(l.m[3]).sp != special::pair_array || !same(at(l.m[3]).key, l.self) ||
-                            !same(at(l.m[3]).mapped, l.mapped)))
+        if (l.m[3] >= 0 && (l.member(l.m[3]).sp != special::pair_array || !same(l.member(l.m[3]).key, l.self) ||
+                            !same(l.member(l.m[3]).mapped, l.mapped)))
             fail(what() + " has pairs of another type");
     }
 
@@ -577,12 +649,19 @@ private:
         return *compared == key;
     }
 
-    // Named member types repeat in every record of their kind: each name is worked out once.
-    declared declared_of(const member_type& m) {
-        if (m.kind != binary_type::class_ && m.kind != binary_type::system_class) return declared_unnamed(m);
+    const declared* pooled(const declared& d) { return &declared_pool_.emplace_back(d); }
+
+    // Member types repeat in every record of their kind: each is worked out once.
+    const declared* declared_of(const member_type& m) {
+        if (m.kind != binary_type::class_ && m.kind != binary_type::system_class) {
+            const declared*& known =
+                unnamed_[static_cast<std::size_t>(m.kind)][static_cast<std::size_t>(m.primitive) % primitive_slots];
+            if (!known) known = pooled(declared_unnamed(m));
+            return known;
+        }
         auto& cache = named_[m.kind == binary_type::class_ ? 0 : 1];
         if (const auto it = cache.find(m.name); it != cache.end()) return it->second;
-        const declared d = declared_named(m);
+        const declared* d = pooled(declared_named(m));
         cache.emplace(m.name, d);
         return d;
     }
@@ -677,66 +756,141 @@ private:
             fail("only single-dimension zero-based arrays are supported (array type " + std::to_string(shape) + ")");
         if (i32() != 1) fail("a single-dimension array with a rank other than 1");
         const std::uint32_t length = array_length();
-        const member_type m = member_type_info(binary_kind());
-        declared element = declared_of(m);
-        if (element.kind == binary_type::primitive) {
-            raw_object o;
-            o.what = raw_object::kind::array;
-            o.id = id;
-            o.element = element;
-            o.length = length;
-            return primitive_values(add_object(std::move(o)), element.primitive, length);
-        }
+        const declared* element = declared_of(member_type_info(binary_kind()));
+        if (element->kind == binary_type::primitive) return primitive_values(id, element, length);
         return record_array_with_id(id, element, length, depth);
     }
 
     std::uint32_t primitive_array() {
         const std::int32_t id = i32();
         const std::uint32_t length = array_length();
-        const std::uint8_t p = u8();
-        if (!wire::is_primitive_code(p)) fail("bad primitive type " + std::to_string(p));
-        const auto element = static_cast<primitive_type>(p);
-        raw_object o;
-        o.what = raw_object::kind::array;
-        o.id = id;
-        o.element = {binary_type::primitive, element, &g_.intern(type::of(element))};
-        o.length = length;
-        return primitive_values(add_object(std::move(o)), element, length);
+        const primitive_type p = primitive_code();
+        return primitive_values(id, declared_of({binary_type::primitive, p, {}}), length);
     }
 
-    std::uint32_t primitive_values(std::uint32_t index, primitive_type p, std::uint32_t length) {
+    // Checked now, made into values only if the graph reaches the array.
+    std::uint32_t primitive_values(std::int32_t id, const declared* element, std::uint32_t length) {
+        const primitive_type p = element->primitive;
         const std::size_t size = wire::fixed_size(p);
         need(std::size_t{length} * (size ? size : 1));
-        // Raw values with nothing nested: straight to their range.
-        objects_[index].first = static_cast<std::uint32_t>(values_.size());
-        objects_[index].count = length;
-        for (std::uint32_t i = 0; i < length; ++i) values_.push_back({raw_value::tag::plain, 0, primitive(p)});
+        raw_object o;
+        o.what = raw_object::kind::array;
+        o.packed = true;
+        o.id = id;
+        o.element = element;
+        o.length = length;
+        o.first = here();
+        const std::uint32_t index = add_object(o);
+        if (p == primitive_type::date_time || size == 0)
+            for (std::uint32_t i = 0; i < length; ++i) skip_primitive(p);
+        else
+            p_ += std::size_t{length} * size;
         return index;
     }
 
-    std::uint32_t record_array(const declared& element, int depth) {
+    std::uint32_t record_array(const declared* element, int depth) {
         const std::int32_t id = i32();
         return record_array_with_id(id, element, array_length(), depth);
     }
 
-    std::uint32_t record_array_with_id(std::int32_t id, const declared& element, std::uint32_t length, int depth) {
+    std::uint32_t record_array_with_id(std::int32_t id, const declared* element, std::uint32_t length, int depth) {
         raw_object o;
         o.what = raw_object::kind::array;
         o.id = id;
         o.element = element;
         o.length = length;
-        const std::uint32_t index = add_object(std::move(o));
+        const std::uint32_t index = add_object(o);
         const std::size_t mark = stack_.size();
         std::size_t filled = 0;
         while (filled < length) {
-            push_slot(element, depth, true);
-            const raw_value& v = stack_.back();
-            const std::size_t n = v.what == raw_value::tag::null_run ? v.n : 1;
+            if (element->kind != binary_type::primitive && left() > 0 &&
+                *p_ == static_cast<std::uint8_t>(record::object_null)) {
+                filled += single_nulls(length - filled, mark);
+                continue;
+            }
+            const std::size_t n = push_slot(*element, depth, true, mark);
             if (n > length - filled) fail("a run of nulls runs past the end of its array");
             filled += n;
         }
         finish(index, mark);
         return index;
+    }
+
+    // Nulls written one byte each, taken together: they join the run on top of the stack.
+    std::size_t single_nulls(std::size_t most, std::size_t mark) {
+        const std::uint32_t at = here();
+        std::size_t n = 0;
+        while (n < most && n < left() && p_[n] == static_cast<std::uint8_t>(record::object_null)) ++n;
+        push_rereadable(mark, at);
+        stack_.back().slots += static_cast<std::uint32_t>(n - 1);
+        p_ += n;
+        return n;
+    }
+
+    // ---- reading slots back ----
+
+    // One slot of a run, read again from where `at` points: it was checked while parsing.
+    raw_value reread(const declared& d, const std::uint8_t*& at) {
+        p_ = at;
+        raw_value v;
+        if (d.kind == binary_type::primitive) {
+            v.v = primitive(d.primitive);
+        } else {
+            std::uint8_t r = u8();
+            while (r == static_cast<std::uint8_t>(record::binary_library)) {
+                i32();
+                str();
+                r = u8();
+            }
+            switch (static_cast<record>(r)) {
+                case record::object_null: break;
+                case record::object_null_multiple_256: v = {raw_value::tag::null_run, u8(), {}}; break;
+                case record::object_null_multiple:
+                    v = {raw_value::tag::null_run, static_cast<std::uint32_t>(i32()), {}};
+                    break;
+                case record::member_reference: v = {raw_value::tag::reference, static_cast<std::uint32_t>(i32()), {}}; break;
+                case record::member_primitive_typed: v.v = primitive(static_cast<primitive_type>(u8())); break;
+                default: fail("a slot changed between two readings");
+            }
+        }
+        at = p_;
+        return v;
+    }
+
+    // The slots of one object in order.
+    class slot_cursor {
+    public:
+        slot_cursor(stream_reader& r, const raw_object& o)
+            : r_(r), next_(r.values_.data() + o.first), end_(next_ + o.count) {}
+
+        bool done() const { return left_ == 0 && next_ == end_; }
+
+        raw_value take(const declared& d) {
+            if (left_ == 0) {
+                if (next_ == end_) fail_plain("an object has fewer slots than its class");
+                const stored_slot& s = *next_++;
+                if (s.what == stored_slot::tag::object) return {raw_value::tag::object, s.n, {}};
+                if (s.what == stored_slot::tag::string) return {raw_value::tag::string, s.n, {}};
+                at_ = r_.begin_ + s.n;
+                left_ = s.slots;
+            }
+            --left_;
+            return r_.reread(d, at_);
+        }
+
+    private:
+        stream_reader& r_;
+        const stored_slot* next_;
+        const stored_slot* end_;
+        const std::uint8_t* at_ = nullptr;
+        std::uint32_t left_ = 0;
+    };
+
+    // All members of an instance, for the system types that are read by position.
+    void members_of(const raw_object& o, std::vector<raw_value>& out) {
+        out.clear();
+        slot_cursor c(*this, o);
+        for (const raw_member& m : o.layout->members) out.push_back(c.take(*m.d));
     }
 
     // ---- building the graph ----
@@ -751,13 +905,12 @@ private:
                    (d.t ? display_name(*d.t) : std::string("a dictionary part")) + " is declared");
     }
 
-    std::string describe(const raw_object& o) const {
-        switch (o.what) {
-            case raw_object::kind::string: return "a string";
-            case raw_object::kind::array:
-                return o.element.t ? display_name(type::array_of(*o.element.t)) : "an array of pairs";
-            case raw_object::kind::instance: break;
-        }
+    std::string describe(const raw_value& v) const {
+        if (v.what == raw_value::tag::string) return "a string";
+        if (v.what != raw_value::tag::object) return "a plain value";
+        const raw_object& o = objects_[v.n];
+        if (o.what == raw_object::kind::array)
+            return o.element->t ? display_name(type::array_of(*o.element->t)) : "an array of pairs";
         const raw_layout& l = *o.layout;
         switch (l.r) {
             case role::user_enum: return "enum " + std::string(l.name);
@@ -773,73 +926,59 @@ private:
             fail_plain("the graph has more than " + std::to_string(limits_.max_total_elements) + " elements");
     }
 
-    // Object ids go into an open-addressing table once the whole stream is parsed.
-    void index_ids() {
-        std::size_t capacity = 16;
-        while (capacity < 2 * ids_.size()) capacity *= 2;
-        id_slots_.assign(capacity, {0, 0});  // id 0 is never used: it marks a free slot
-        for (const auto& [id, index] : ids_) {
-            std::size_t at = slot_of(id);
-            while (id_slots_[at].first != 0) {
-                if (id_slots_[at].first == id) fail_plain("object id " + std::to_string(id) + " is defined twice");
-                at = (at + 1) & (id_slots_.size() - 1);
-            }
-            id_slots_[at] = {id, index};
-        }
-    }
-
-    std::size_t slot_of(std::int32_t id) const {
-        return (static_cast<std::uint32_t>(id) * 2654435761u) & (id_slots_.size() - 1);
-    }
-
-    std::optional<std::uint32_t> find_id(std::int32_t id) const {
-        if (id == 0) return std::nullopt;
-        for (std::size_t at = slot_of(id); id_slots_[at].first != 0; at = (at + 1) & (id_slots_.size() - 1))
-            if (id_slots_[at].first == id) return id_slots_[at].second;
-        return std::nullopt;
-    }
-
-    std::uint32_t resolve(std::uint32_t id_bits) const {
-        const auto id = static_cast<std::int32_t>(id_bits);
-        const auto found = find_id(id);
+    // A reference turned into the object or string it names.
+    raw_value resolved(const raw_value& v) {
+        if (v.what != raw_value::tag::reference) return v;
+        const auto id = static_cast<std::int32_t>(v.n);
+        const auto found = id == 0 ? std::nullopt : ids_.find(id);
         if (!found) fail_plain("a reference to object " + std::to_string(id) + ", which is not in the stream");
-        return *found;
+        if (*found & string_bit) return {raw_value::tag::string, *found & ~string_bit, {}};
+        return {raw_value::tag::object, *found, {}};
     }
 
-    // The raw object a reference or an inline record stands for, or nullopt for a plain value.
-    std::optional<std::uint32_t> target(const raw_value& v) const {
-        if (v.what == raw_value::tag::reference) return resolve(v.n);
-        if (v.what == raw_value::tag::object) return v.n;
-        return std::nullopt;
+    // The object a slot stands for, or nullptr.
+    const raw_object* object_at(const raw_value& v) const {
+        return v.what == raw_value::tag::object ? &objects_[v.n] : nullptr;
     }
 
-    value convert(const raw_value& v, const declared& d, const where& w) {
-        const auto t = target(v);
-        if (!t) {
+    // A string made once however often it is referenced.
+    value text_at(std::uint32_t at) {
+        if (const auto made = made_strings_.find(static_cast<std::int32_t>(at + 1))) return strings_[*made];
+        p_ = begin_ + at;
+        const std::string_view s = str();
+        const auto repaired = repaired_utf8(s);
+        const value v = g_.text(repaired ? *repaired : s);
+        made_strings_.insert(static_cast<std::int32_t>(at + 1), static_cast<std::uint32_t>(strings_.size()));
+        strings_.push_back(v);
+        return v;
+    }
+
+    value convert(const raw_value& slot, const declared& d, const where& w) {
+        const raw_value v = resolved(slot);
+        if (v.what == raw_value::tag::plain) {
             if (v.v.is_null()) {
                 if (d.kind == binary_type::class_ && d.t->kind() == type_kind::user_enum) mismatch(w, "null", d);
                 return v.v;
             }
-            const bool fits = v.v.kind() == value_kind::string
-                                  ? d.kind == binary_type::string || d.kind == binary_type::object
-                                  : d.kind == binary_type::primitive || d.kind == binary_type::object;
-            if (!fits) mismatch(w, v.v.kind() == value_kind::string ? "a string" : "a boxed primitive", d);
+            if (d.kind != binary_type::primitive && d.kind != binary_type::object)
+                mismatch(w, "a boxed primitive", d);
             return v.v;
         }
-        const raw_object& o = objects_[*t];
-        if (o.what == raw_object::kind::string) {
+        if (v.what == raw_value::tag::string) {
             if (d.kind != binary_type::string && d.kind != binary_type::object) mismatch(w, "a string", d);
-            return o.text;
+            return text_at(v.n);
         }
+        const raw_object& o = objects_[v.n];
         if (o.what == raw_object::kind::instance && o.layout->r == role::user_enum) {
             const raw_layout& l = *o.layout;
             if (d.kind != binary_type::object && !(d.t && d.t->kind() == type_kind::user_enum && d.t->name() == l.name))
-                mismatch(w, describe(o), d);
-            const value& number = values_[o.first].v;
+                mismatch(w, describe(v), d);
+            slot_cursor c(*this, o);
+            const value number = c.take(l.member(0)).v;
             return g_.enumeration(*l.self, number.as_signed(static_cast<std::int64_t>(number.as_unsigned())));
         }
-        if (d.kind != binary_type::object && !fits(d, o)) mismatch(w, describe(o), d);
-        return node_of(*t, w.owner);
+        if (d.kind != binary_type::object && !fits(d, o)) mismatch(w, describe(v), d);
+        return node_of(v.n, w.owner);
     }
 
     // Whether a reference object may stand where d is declared. Any class object may stand
@@ -847,10 +986,10 @@ private:
     bool fits(const declared& d, const raw_object& o) const {
         if (!d.t) return false;
         if (o.what == raw_object::kind::array) {
-            if (d.t->kind() != type_kind::array || !o.element.t) return false;
+            if (d.t->kind() != type_kind::array || !o.element->t) return false;
             const type& want = d.t->element();
-            return want == *o.element.t ||
-                   (want.kind() == type_kind::user_class && o.element.t->kind() == type_kind::user_class);
+            return want == *o.element->t ||
+                   (want.kind() == type_kind::user_class && o.element->t->kind() == type_kind::user_class);
         }
         const raw_layout& l = *o.layout;
         switch (l.r) {
@@ -865,29 +1004,30 @@ private:
     // The node of a class object, array, list or dictionary, made on first use.
     node_id node_of(std::uint32_t i, std::string_view context) {
         raw_object& o = objects_[i];
-        if (o.node) return *o.node;
+        if (o.node) return static_cast<node_id>(o.node - 1);
         node_id n{};
-        if (o.what == raw_object::kind::array && o.element.t) {
-            n = g_.add_array(*o.element.t, {});
+        if (o.what == raw_object::kind::array && o.element->t) {
+            n = g_.add_array(*o.element->t, {});
         } else if (o.what == raw_object::kind::instance) {
-            const raw_layout& l = *o.layout;
+            raw_layout& l = const_cast<raw_layout&>(*o.layout);
             switch (l.r) {
-                case role::user_class: n = g_.add_object(*l.layout, {}); break;
+                case role::user_class: n = g_.add_object(graph_layout(l), {}); break;
                 case role::list: n = g_.add_list(*l.self, {}); break;
                 case role::dictionary: n = g_.add_dictionary(*l.self, *l.mapped, {}); break;
-                default: fail_plain(std::string(context) + " is " + describe(o) + ", not an object");
+                default: fail_plain(std::string(context) + " is " + describe({raw_value::tag::object, i, {}}) +
+                                    ", not an object");
             }
         } else {
-            fail_plain(std::string(context) + " is " + describe(o) + ", not an object");
+            fail_plain(std::string(context) + " is " + describe({raw_value::tag::object, i, {}}) + ", not an object");
         }
-        o.node = n;
+        o.node = static_cast<std::uint32_t>(n) + 1;
         work_.push_back(i);
         return n;
     }
 
     void fill(std::uint32_t i) {
         const raw_object& o = objects_[i];
-        const node_id n = *o.node;
+        const auto n = static_cast<node_id>(o.node - 1);
         if (o.what == raw_object::kind::array) {
             auto elements = expand(o, o.length, {"array", "element"});
             g_.array(n)->elements = std::move(elements);
@@ -898,8 +1038,8 @@ private:
             case role::user_class: {
                 std::vector<value> values;
                 values.reserve(l.members.size());
-                for (std::size_t k = 0; k < l.members.size(); ++k)
-                    values.push_back(convert(values_[o.first + k], l.members[k], {l.name, l.names[k]}));
+                slot_cursor c(*this, o);
+                for (const raw_member& m : l.members) values.push_back(convert(c.take(*m.d), *m.d, {l.name, m.name}));
                 g_.object(n)->values = std::move(values);
                 return;
             }
@@ -914,92 +1054,109 @@ private:
         count_elements(length);
         std::vector<value> out;
         out.reserve(length);
-        for (std::uint32_t k = 0; k < a.count && out.size() < length; ++k) {
-            const raw_value& v = values_[a.first + k];
+        const declared& element = *a.element;
+        if (a.packed) {
+            p_ = begin_ + a.first;
+            for (std::size_t k = 0; k < length; ++k) out.push_back(primitive(element.primitive));
+            return out;
+        }
+        slot_cursor c(*this, a);
+        while (out.size() < length && !c.done()) {
+            const raw_value v = c.take(element);
             if (v.what == raw_value::tag::null_run) {
                 out.resize(std::min<std::size_t>(out.size() + v.n, length));
-                if (a.element.kind == binary_type::class_ && a.element.t->kind() == type_kind::user_enum)
-                    mismatch(w, "null", a.element);
+                if (element.kind == binary_type::class_ && element.t->kind() == type_kind::user_enum)
+                    mismatch(w, "null", element);
             } else {
-                out.push_back(convert(v, a.element, w));
+                out.push_back(convert(v, element, w));
             }
         }
         return out;
     }
 
-    std::int32_t int_member(const raw_object& o, int m, std::int32_t fallback) const {
-        return m < 0 ? fallback : values_[o.first + static_cast<std::uint32_t>(m)].v.as_int32(fallback);
+    static std::int32_t int_member(const std::vector<raw_value>& members, int m, std::int32_t fallback) {
+        return m < 0 ? fallback : members[static_cast<std::size_t>(m)].v.as_int32(fallback);
     }
 
     void fill_list(const raw_object& o, const raw_layout& l) {
-        const std::int32_t size = int_member(o, l.m[1], 0);
+        std::vector<raw_value> members;
+        members_of(o, members);
+        const std::int32_t size = int_member(members, l.m[1], 0);
         if (size < 0) fail_plain(quoted(l.name) + " has a negative _size");
-        const raw_value& items = values_[o.first + static_cast<std::uint32_t>(l.m[0])];
+        const raw_value items = resolved(members[static_cast<std::size_t>(l.m[0])]);
         std::vector<value> out;
         std::int32_t capacity = 0;
-        if (const auto t = target(items)) {
-            const raw_object& a = objects_[*t];
-            if (a.what != raw_object::kind::array || !a.element.t || *a.element.t != *l.self)
-                fail_plain(quoted(l.name) + " has _items of another type: " + describe(a));
-            if (static_cast<std::uint32_t>(size) > a.length)
+        if (items.what == raw_value::tag::plain) {
+            if (!items.v.is_null() || size > 0) fail_plain(quoted(l.name) + " has no _items array");
+        } else {
+            const raw_object* a = object_at(items);
+            if (!a || a->what != raw_object::kind::array || !a->element->t || *a->element->t != *l.self)
+                fail_plain(quoted(l.name) + " has _items of another type: " + describe(items));
+            if (static_cast<std::uint32_t>(size) > a->length)
                 fail_plain(quoted(l.name) + " has _size " + std::to_string(size) + " past its " +
-                           std::to_string(a.length) + " _items");
-            out = expand(a, static_cast<std::size_t>(size), {"list", "item"});
-            capacity = static_cast<std::int32_t>(a.length);
-        } else if (!items.v.is_null() || size > 0) {
-            fail_plain(quoted(l.name) + " has no _items array");
+                           std::to_string(a->length) + " _items");
+            out = expand(*a, static_cast<std::size_t>(size), {"list", "item"});
+            capacity = static_cast<std::int32_t>(a->length);
         }
-        list_object& list = *g_.list(*o.node);
+        list_object& list = *g_.list(static_cast<node_id>(o.node - 1));
         list.items = std::move(out);
         list.capacity = capacity;
-        if (l.m[2] >= 0) list.version = int_member(o, l.m[2], 0);
+        if (l.m[2] >= 0) list.version = int_member(members, l.m[2], 0);
     }
 
     void fill_dictionary(const raw_object& o, const raw_layout& l, node_id n) {
-        const std::int32_t hash_size = int_member(o, l.m[2], 0);
+        std::vector<raw_value> members;
+        members_of(o, members);
+        const std::int32_t hash_size = int_member(members, l.m[2], 0);
         if (hash_size < 0) fail_plain(quoted(l.name) + " has a negative HashSize");
         if (l.m[1] >= 0) {
-            if (const auto c = target(values_[o.first + static_cast<std::uint32_t>(l.m[1])])) {
-                const raw_object& comparer = objects_[*c];
-                if (comparer.what != raw_object::kind::instance || comparer.layout->r != role::comparer ||
-                    !compares(comparer.layout->self, *l.self))
-                    fail_plain(quoted(l.name) + " has a comparer of another type: " + describe(comparer));
+            const raw_value c = resolved(members[static_cast<std::size_t>(l.m[1])]);
+            if (c.what != raw_value::tag::plain) {
+                const raw_object* comparer = object_at(c);
+                if (!comparer || comparer->what != raw_object::kind::instance || comparer->layout->r != role::comparer ||
+                    !compares(comparer->layout->self, *l.self))
+                    fail_plain(quoted(l.name) + " has a comparer of another type: " + describe(c));
             }
         }
         std::vector<std::pair<value, value>> entries;
         if (l.m[3] >= 0) {
-            if (const auto t = target(values_[o.first + static_cast<std::uint32_t>(l.m[3])]))
-                entries = pairs(objects_[*t], l);
+            const raw_value t = resolved(members[static_cast<std::size_t>(l.m[3])]);
+            if (t.what != raw_value::tag::plain) entries = pairs(t, l);
         }
         if (const auto dup = find_duplicate_key(entries))
             fail_plain(quoted(l.name) + " has the same key twice (entry " + std::to_string(*dup) + ")");
         dictionary_object& d = *g_.dictionary(n);
         d.entries = std::move(entries);
-        if (l.m[0] >= 0) d.version = int_member(o, l.m[0], 0);
+        if (l.m[0] >= 0) d.version = int_member(members, l.m[0], 0);
         d.hash_size = hash_size;
     }
 
-    std::vector<std::pair<value, value>> pairs(const raw_object& a, const raw_layout& dict) {
-        if (a.what != raw_object::kind::array || a.element.sp != special::pair || !same(a.element.key, dict.self) ||
-            !same(a.element.mapped, dict.mapped))
-            fail_plain(quoted(dict.name) + " has KeyValuePairs of another type: " + describe(a));
-        count_elements(a.length);
+    std::vector<std::pair<value, value>> pairs(const raw_value& array, const raw_layout& dict) {
+        const raw_object* a = object_at(array);
+        if (!a || a->what != raw_object::kind::array || a->element->sp != special::pair ||
+            !same(a->element->key, dict.self) || !same(a->element->mapped, dict.mapped))
+            fail_plain(quoted(dict.name) + " has KeyValuePairs of another type: " + describe(array));
+        count_elements(a->length);
         std::vector<std::pair<value, value>> out;
-        out.reserve(a.length);
-        for (std::uint32_t k = 0; k < a.count; ++k) {
-            const auto t = target(values_[a.first + k]);
-            if (!t || objects_[*t].what != raw_object::kind::instance || objects_[*t].layout->r != role::pair)
+        out.reserve(a->length);
+        std::vector<raw_value> members;
+        slot_cursor c(*this, *a);
+        while (!c.done()) {
+            const raw_value slot = resolved(c.take(*a->element));
+            const raw_object* pair = object_at(slot);
+            if (!pair || pair->what != raw_object::kind::instance || pair->layout->r != role::pair)
                 fail_plain(quoted(dict.name) + " has an entry that is not a KeyValuePair");
-            const raw_object& pair = objects_[*t];
-            const raw_layout& pl = *pair.layout;
-            const auto key_at = static_cast<std::uint32_t>(pl.m[0]), value_at = static_cast<std::uint32_t>(pl.m[1]);
-            value key = convert(values_[pair.first + key_at], pl.members[key_at], {"dictionary", "key"});
+            const raw_layout& pl = *pair->layout;
+            members_of(*pair, members);
+            const auto key_at = static_cast<std::size_t>(pl.m[0]), value_at = static_cast<std::size_t>(pl.m[1]);
+            value key = convert(members[key_at], *pl.members[key_at].d, {"dictionary", "key"});
             if (key.is_null()) fail_plain(quoted(dict.name) + " has a null key");
-            out.emplace_back(key,
-                             convert(values_[pair.first + value_at], pl.members[value_at], {"dictionary", "value"}));
+            out.emplace_back(key, convert(members[value_at], *pl.members[value_at].d, {"dictionary", "value"}));
         }
         return out;
     }
+
+    static constexpr std::size_t primitive_slots = 17;
 
     const std::uint8_t* begin_;
     const std::uint8_t* p_;
@@ -1010,16 +1167,22 @@ private:
     const type* string_type_ = nullptr;
     std::unordered_set<std::string_view> classes_, enums_;
 
-    std::unordered_set<std::int32_t> libraries_;
-    std::vector<std::pair<std::int32_t, std::uint32_t>> ids_;       // object id -> raw object, in stream order
-    std::vector<std::pair<std::int32_t, std::uint32_t>> id_slots_;  // the same, hashed
-    std::unordered_map<std::int32_t, const raw_layout*> metadata_;  // class record id -> layout
-    std::unordered_map<std::string_view, declared> named_[2];       // Class and SystemClass member types
+    std::deque<declared> declared_pool_;
+    const declared* object_declared_ = nullptr;
+    const declared* string_declared_ = nullptr;
+    const declared* unnamed_[8][primitive_slots] = {};
+    std::map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
+
+    id_table libraries_;
+    id_table ids_;  // object id -> raw object, or string_bit | where the string's text starts
+    id_table described_;  // id of a record that described its class -> its raw object, for ClassWithId
     std::deque<raw_layout> layouts_;
     std::vector<raw_object> objects_;
-    std::vector<raw_value> values_;
-    std::vector<raw_value> stack_;  // values of the records being parsed
+    std::vector<stored_slot> values_;
+    std::vector<stored_slot> stack_;  // slots of the records being parsed
 
+    id_table made_strings_;  // where a string's text starts, plus one -> its value in strings_
+    std::vector<value> strings_;
     std::vector<std::uint32_t> work_;  // nodes made but not yet filled
     std::size_t total_ = 0;
 };

@@ -31,3 +31,11 @@ std::string 值的描述(const engine::nrbf::graph& 图, const value& v) {
 }
 
 }  // namespace 存档格式::细节
+
+namespace 存档格式 {
+
+std::string 节点描述(const engine::nrbf::graph& 图, engine::nrbf::node_id 节点) {
+    return 细节::值的描述(图, engine::nrbf::value(节点));
+}
+
+}  // namespace 存档格式

@@ -562,6 +562,9 @@ std::shared_ptr<T> 从图读取(const engine::nrbf::graph& 图, engine::nrbf::no
     return nullptr;
 }
 
+// What a node of a graph holds, as messages name it: a class name, "int[]", "List<int>" ….
+std::string 节点描述(const engine::nrbf::graph& 图, engine::nrbf::node_id 节点);
+
 template <可存档 T>
 std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节, std::string& 错误) {
     const engine::nrbf::read_result 结果 = engine::nrbf::read(字节, 读取选项<T>());

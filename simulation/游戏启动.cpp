@@ -1,12 +1,8 @@
 // The start-up every backend shares.
 #include "simulation/游戏启动.h"
 
-#include <vector>
-
 #include "data/数据.h"
-#include "framework/基础组件.h"
 #include "data/游戏存档数据.h"
-#include "platform/component_registry.h"
 #include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/object_template.h"
@@ -15,40 +11,6 @@
 #include "services/资源管理.h"
 #include "simulation/注册组件.h"
 #include "simulation/游戏场景.h"
-
-namespace {
-
-// Holds the place of a component class that a later build of the game brings (the panels). It is a
-// component of the game, so its object's children stay its own, as they will with the real class.
-// Panels hide themselves when they start; the stand-in does the same so the halls stay in view.
-struct 未实现组件 : 基础组件 {
-    static constexpr std::string_view type_name = "未实现组件";
-    void onCreated() override {
-        基础组件::onCreated();
-        g->set_active(false);
-    }
-};
-
-void 收集组件类型(const nlohmann::ordered_json& 对象, std::vector<std::string>& 类型) {
-    if (auto 组件 = 对象.find("components"); 组件 != 对象.end() && 组件->is_array())
-        for (const auto& 项 : *组件)
-            if (项.is_object() && 项.contains("type") && 项["type"].is_string()) 类型.push_back(项["type"].get<std::string>());
-    if (auto 子 = 对象.find("children"); 子 != 对象.end() && 子->is_array())
-        for (const auto& 项 : *子) 收集组件类型(项, 类型);
-}
-
-// The scene names every component of the finished game; those not built yet stay inert and say so.
-void 代替未实现组件(const engine::object_template& 场景) {
-    std::vector<std::string> 类型;
-    收集组件类型(场景.tree, 类型);
-    for (const std::string& 名 : 类型) {
-        if (engine::component_registered(名)) continue;
-        engine::log_info("组件尚未加入游戏，跳过: " + 名);
-        engine::register_component(名, [](const nlohmann::ordered_json&) { return std::make_unique<未实现组件>(); });
-    }
-}
-
-}  // namespace
 
 engine::scene_object* 载入游戏场景(上层组件注册 注册上层组件, std::string& 错误) {
     engine::preferences().open(engine::data_folder() / "preferences.json");
@@ -67,7 +29,6 @@ engine::scene_object* 载入游戏场景(上层组件注册 注册上层组件, 
         错误 = 场景名 + " is missing from " + engine::asset_folder().string();
         return nullptr;
     }
-    代替未实现组件(*场景);
     engine::scene_object* 根 = engine::instantiate(*场景, nullptr, 错误);
     if (!根) 错误 = 场景名 + " cannot be built: " + 错误;
     return 根;

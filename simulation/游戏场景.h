@@ -154,6 +154,9 @@ public:
     // Whether any pop-up panel or the dialog is showing.
     bool 有面板打开();
 
+    // Set by the advert layer, which lives above the simulation; called once when the scene starts.
+    static inline std::function<void()> 广告初始化;
+
     // Network fee.
     void 前台电脑();
     void 调整网费按钮();
@@ -183,7 +186,6 @@ private:
     void 收起网费面板();
     // Opens the panel on the named object; a missing one is the lookup's one warning and opens nothing.
     bool 打开菜单面板(const std::string& 对象名字, bool 禁用滑动);
-    // The advert controller of a later build, when it exists.
     void 初始化广告();
     void 打开新闻面板();
     void 打开离线收益面板();

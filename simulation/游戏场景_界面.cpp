@@ -8,18 +8,16 @@
 #include "data/游戏存档数据.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/link_opener.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/tween.h"
 #include "services/方法.h"
+#include "services/构建设置.h"
 #include "services/资源管理.h"
 #include "simulation/游戏场景.h"
 #include "simulation/面板.h"
 
-// The advert controller comes with a later build.
-#if __has_include("ads/gg.h")
-#include "ads/gg.h"
-#endif
 
 namespace {
 
@@ -223,11 +221,10 @@ void 游戏场景::打开新闻面板() { 打开菜单面板("新闻面板", fal
 void 游戏场景::打开离线收益面板() { 打开菜单面板("离线收益面板", false); }
 
 void 游戏场景::初始化广告() {
-#if __has_include("ads/gg.h")
-    gg::单例()->初始化广告();
-#else
-    engine::log_info("广告尚未加入游戏，不初始化: gg");
-#endif
+    if (广告初始化)
+        广告初始化();
+    else
+        engine::log_info("广告未接入游戏，不初始化");
 }
 
 void 游戏场景::雇佣员工() {
@@ -277,7 +274,12 @@ void 游戏场景::开发者() {
 
 void 游戏场景::一键加群() {
     播放音效("按钮点击");
-    engine::log_info("一键加群: 打开链接需要窗口版本，跳过");
+    const 构建设置& 设置 = 构建设置::当前();
+    if (!设置.加群可用) {
+        engine::log_info("一键加群: 没有设置加群链接");
+        return;
+    }
+    engine::open_link(设置.加群链接);
 }
 
 void 游戏场景::退出游戏() {

@@ -67,9 +67,11 @@ void 自动游玩::每帧() {
 
 // A panel on top covers the halls: only its own buttons can be reached then.
 bool 自动游玩::轻点一次() {
-    if (处理打开的面板()) return true;
+    ++距招财猫_;
+    if (处理打开的面板() || 处理新闻与广告面板()) return true;
     if (场景_->有面板打开()) return false;
-    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 花钱() || 点招募();
+    return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 花钱() || 点招募() ||
+           看招财猫广告();
 }
 
 // Served only when a machine for its wish stands free; otherwise it would only leave angrily.

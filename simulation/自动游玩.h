@@ -2,8 +2,10 @@
 // what a thoughtful player would — the customer at the desk once a machine for its wish is free,
 // broken and hacked machines, garbage, coins on the floor, the front-desk income, the recruit button
 // while a machine stands free — and spends its coins on the cheapest useful purchase through the
-// panels, the dialog and the hall covers. It taps only what is on screen (the hall it stands in, the
-// HUD, the panel on top) and only ever presses buttons; it never writes game state.
+// panels, the dialog and the hall covers. It reads the news and claims the sponsorship, doubles its
+// offline earnings and takes the lucky cat's bonuses through adverts. It taps only what is on screen
+// (the hall it stands in, the HUD, the panel on top) and only ever presses buttons; it never writes
+// game state.
 #pragma once
 #include <optional>
 #include <span>
@@ -38,6 +40,10 @@ public:
     static constexpr int 反应帧数 = 15;
     // Recruiting stops while this many customers are in the arcade.
     static constexpr int 招募上限 = 10;
+    // Looks at the lucky cat this often (in looks: every 30 seconds).
+    static constexpr int 招财猫间隔 = 120;
+    // Tries the advert for the double offline earnings this many times before taking the single amount.
+    static constexpr int 双倍尝试上限 = 12;
 
     explicit 自动游玩(游戏场景& 场景, 游玩策略 策略 = 游玩策略::贪心);
 
@@ -84,10 +90,24 @@ private:
     std::optional<购买> 最便宜的购买() const;
     bool 买得起(const 购买& 目标) const;
 
+    // News, offline earnings and adverts.
+    // Acts inside the news, offline-earnings, lucky-cat, settings or developer panel on top.
+    bool 处理新闻与广告面板();
+    bool 读新闻(engine::scene_object& 面板);
+    bool 领离线收益(engine::scene_object& 面板);
+    // Opens the lucky cat and starts the advert worth watching; the reward comes after the video.
+    bool 看招财猫广告();
+    // The lucky cat's advert worth watching now, or none.
+    const char* 想看的招财猫广告() const;
+
     engine::ref<游戏场景> 场景_;
     游玩策略 策略_;
     int 帧数_ = 0;
     int 点击次数_ = 0;
     // The machine whose panel the bot opened last.
     std::string 打开的设备_;
+    int 双倍尝试次数_ = 0;
+    int 距招财猫_ = 0;
+    // The month (year × 12 + month) whose 100000-coin advert was watched.
+    int 金币广告月份_ = -1;
 };

@@ -142,6 +142,15 @@ TEST_P(坏存档, BothCommandsRefuseWithTheReason) {
 
 std::vector<std::uint8_t> 晚期字节() { return 存档格式::写入(*存档样本::晚期存档()).字节; }
 
+// A stream whose root is what `造` adds to a graph.
+template <class F>
+std::vector<std::uint8_t> 根为(F 造) {
+    engine::nrbf::graph 图;
+    const engine::nrbf::node_id 根 = 造(图);
+    return engine::nrbf::write(图, 根).bytes;
+}
+const engine::nrbf::type 整数 = engine::nrbf::type::of(engine::nrbf::primitive_type::int32);
+
 INSTANTIATE_TEST_SUITE_P(
     文件, 坏存档,
     ::testing::Values(
@@ -166,7 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                      存档->存档ID = "../../别处";
                      return t.写存档("逃.save", *存档);
                  },
-                 "存档ID \"../../别处\" 不能用作存档文件名: 含有路径分隔符"}),
+                 "存档ID \"../../别处\" 不能用作存档文件名: 含有路径分隔符"},
+        坏文件例{"RootIsAnArray",
+                 [](坏存档& t) {
+                     return t.写("数组.save", 根为([](auto& 图) { return 图.add_array(整数, {1, 2, 3}); }));
+                 },
+                 "the stream's root is int[], not a save record"},
+        坏文件例{"RootIsAList",
+                 [](坏存档& t) { return t.写("列表.save", 根为([](auto& 图) { return 图.add_list(整数, {7}); })); },
+                 "the stream's root is List<int>, not a save record"}),
     [](const auto& info) { return std::string(info.param.名称); });
 
 }  // namespace

@@ -113,12 +113,44 @@ TEST_F(sim_command, ASecondRunOnTheSameSaveTakesTheOfflinePath) {
     const arcade_run r = run_arcade_process({"sim", "--seconds", "10", "--seed", "7", "--fast-forward-offline", "2",
                                              "--data-dir", data_dir.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-#if __has_include("panels/离线收益.h")
-    EXPECT_NE(r.err.find("离线收益"), std::string::npos) << r.err;
-#else
-    EXPECT_NE(r.err.find("对象 离线收益面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("对象 新闻面板 上未找到 菜单面板 组件"), std::string::npos) << r.err;
-#endif
+    const auto line = nlohmann::json::parse(r.out);
+    // Two hours at the earning speed the first run reached, paid at the single rate.
+    EXPECT_EQ(line["offline_earnings"].get<int>(), 2 * 60 * line["earning_speed"].get<int>());
+}
+
+TEST_F(sim_command, DaysAwayPayTwelveHoursAtMost) {
+    sim({"--seconds", "90", "--seed", "7"}, data_dir);  // auto-saved once
+    const auto line = sim({"--seconds", "1", "--seed", "7", "--fast-forward-offline", "72"}, data_dir);
+    ASSERT_GT(line["earning_speed"].get<int>(), 0);
+    EXPECT_EQ(line["offline_earnings"].get<int>(), 12 * 60 * line["earning_speed"].get<int>());
+}
+
+TEST_F(sim_command, TheAutomaticPlayerTakesTheLuckyCatsBonusesAndTheSponsorship) {
+    const auto line = sim({"--seconds", "450", "--seed", "7", "--autoplay"}, data_dir);  // saved at 420 s, in month 3
+    EXPECT_EQ(line["errors"].get<int>(), 0);
+    EXPECT_FALSE(line.contains("offline_earnings")) << "a new game has no time away";
+    const arcade_run dump =
+        run_arcade_process({"save", "dump", (data_dir / "存档" / "游戏存档" / "游戏存档.save").string()});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const auto save = nlohmann::json::parse(dump.out);
+    EXPECT_TRUE(save["自动拾取网费"].get<bool>());
+    EXPECT_TRUE(save["永久加倍顾客刷新速度"].get<bool>());
+    ASSERT_EQ(save["当前月份"].get<int>(), 3) << "a month with a sponsorship";
+    EXPECT_FALSE(save["本月事件可领取"].get<bool>());
+}
+
+TEST_F(sim_command, BrokenBuildSettingsTurnAdvertsOffAndTheGameGoesOn) {
+    fs::create_directories(data_dir);
+    std::ofstream(data_dir / "构建设置.json") << R"({"广告应用ID": "TOO-SHORT"})";
+    const arcade_run r = run_arcade_process(
+        {"sim", "--seconds", "120", "--seed", "7", "--autoplay", "--data-dir", data_dir.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto line = nlohmann::json::parse(r.out);
+    EXPECT_EQ(line["errors"].get<int>(), 1) << r.err;
+    EXPECT_GT(line["customers_served"].get<int>(), 0);
+    EXPECT_NE(r.err.find("构建设置"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("广告和一键加群已停用"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("正在加载广告"), std::string::npos) << r.err;
 }
 
 TEST_F(sim_command, AWorkbookThatCannotBeReadStopsWithAClearMessage) {

@@ -1,4 +1,4 @@
-// The real game entered on a new save, with helpers that reach into one panel the way its own
+// The real game entered on a new save, its news read, with helpers that reach into one panel the way its own
 // component does: by the names of its children, not those inside its cards.
 #pragma once
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         游戏夹具::SetUp();
         开始();
+        关掉("新闻面板");  // what a new save's entry opens
     }
 
     engine::scene_object& 对象(engine::scene_object& 范围, const std::string& 名称) {

@@ -100,6 +100,7 @@ TEST_F(界面, UnlockingAHallNeedsMoreThanItsPrice) {
 
 TEST_F(界面, ASwipeMovesOneHallPerPress) {
     开始();
+    关掉("新闻面板");  // the news of a new save locks swipes until it is closed
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 600);  // finger to the right: the hall to the left
     EXPECT_EQ(场景->所在场景, 2);
@@ -115,6 +116,7 @@ TEST_F(界面, ASwipeMovesOneHallPerPress) {
 
 TEST_F(界面, TheMouseSwipesWithItsHorizontalAxis) {
     开始();
+    关掉("新闻面板");  // the news of a new save locks swipes until it is closed
     engine::input().mouse_pressed = true;
     engine::input().mouse_held = true;
     过(frame);

@@ -8,10 +8,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "ads/gg.h"
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
 #include "panels/注册面板.h"
+#include "platform/advert_network.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/log.h"
@@ -19,6 +21,7 @@
 #include "simulation/游戏启动.h"
 #include "simulation/游戏场景.h"
 #include "simulation/自动游玩.h"
+#include "simulation/面板.h"
 #include "support/world_fixture.h"
 
 inline std::filesystem::path 测试资源目录() {
@@ -37,11 +40,17 @@ protected:
     std::filesystem::path 数据目录;
     engine::scene_object* 根 = nullptr;
     游戏场景* 场景 = nullptr;
+    // The adverts a test scripts; every load fills and every video is watched unless it says otherwise.
+    engine::scripted_advert_provider* 广告网络 = nullptr;
 
     void SetUp() override {
         world_test::SetUp();
         单例基类<数据>::重新开始();
         单例基类<行为管理>::重新开始();
+        单例基类<gg>::重新开始();
+        auto 网络 = std::make_unique<engine::scripted_advert_provider>();
+        广告网络 = 网络.get();
+        engine::set_advert_network(std::move(网络));
         const auto* 测试 = ::testing::UnitTest::GetInstance()->current_test_info();
         数据目录 = std::filesystem::temp_directory_path() /
                    ("arcade_" + std::to_string(::getpid()) + "_" + 测试->test_suite_name() + "_" + 测试->name());
@@ -55,6 +64,7 @@ protected:
 
     void TearDown() override {
         world_test::TearDown();
+        engine::set_advert_network(nullptr);
         std::filesystem::remove_all(数据目录);
     }
 
@@ -69,6 +79,21 @@ protected:
     }
 
     游戏存档数据& 存档() { return *场景->cd(); }
+
+    // Closes the panel on the named object as its close button does.
+    void 关掉(const std::string& 名称) {
+        engine::scene_object* 对象 = 所属对象(*根, 名称);
+        auto* 面板 = 对象 ? 对象->get_component<::面板>() : nullptr;
+        ASSERT_NE(面板, nullptr) << 名称;
+        面板->关闭面板();
+    }
+
+    // Whether the panel on the named object is showing.
+    bool 面板打开(const std::string& 名称) {
+        engine::scene_object* 对象 = 所属对象(*根, 名称);
+        const auto* 面板 = 对象 ? 对象->get_component<::面板>() : nullptr;
+        return 面板 && 面板->已打开();
+    }
 
     void 按(const std::string& 名称) { ASSERT_TRUE(按下按钮(*根, 名称)) << 名称; }
 

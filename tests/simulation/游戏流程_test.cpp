@@ -68,12 +68,8 @@ TEST_F(游戏流程, PressingStartEntersTheArcadeHallAndTakesTheNewSavePath) {
     EXPECT_EQ(场景->路径字典.size(), 81u);
     EXPECT_EQ(场景->设备字典.size(), 16u);
     EXPECT_FALSE(显示中("待解锁蒙版"));
-#if __has_include("panels/新闻面板.h")
-    EXPECT_TRUE(显示中("新闻面板"));
-#else
-    EXPECT_TRUE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
-#endif
-    EXPECT_FALSE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
+    EXPECT_TRUE(面板打开("新闻面板"));
+    EXPECT_FALSE(面板打开("离线收益面板"));
     EXPECT_EQ(日志.count(log_level::error), 0u);
 }
 
@@ -244,12 +240,8 @@ TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {
     EXPECT_EQ(文本("开始游戏文本"), "继续游戏");
     开始();
     EXPECT_EQ(场景->所在场景, 1);
-#if __has_include("panels/离线收益.h")
-    EXPECT_TRUE(显示中("离线收益面板"));
-#else
-    EXPECT_TRUE(日志.contains(log_level::warning, "对象 离线收益面板 上未找到 菜单面板 组件"));
-#endif
-    EXPECT_FALSE(日志.contains(log_level::warning, "对象 新闻面板 上未找到 菜单面板 组件"));
+    EXPECT_TRUE(面板打开("离线收益面板"));
+    EXPECT_FALSE(面板打开("新闻面板"));
 }
 
 TEST_F(游戏流程, ReturningHomeClearsTheArcadeAndStopsTime) {

@@ -206,19 +206,22 @@ def news_panel():
         hot.append(node(f"热门游戏图标{i}", (x, 440), (170, 170), [image("游戏图标/1", hit=False)]))
         hot.append(label(f"热门游戏文本{i}", "", (x, 325), (280, 50), 30, "3A2A1A", bold=True))
     rows = [rank_row(rank, 170 - 70 * i) for i, rank in enumerate(RIVAL_RANKS)]
-    event = node("本月事件相关按钮", (0, -560), (800, 110), [image(color="FFFFFF00", hit=False)], [
+    event = node("本月事件相关按钮", (0, -590), (800, 110), [image(color="FFFFFF00", hit=False)], [
         picture("收益图标", "贴图/界面/金币", (-300, 0), (70, 70)),
         label("收益文本", "10000", (-170, 0), (200, 60), 40, "E0523F", bold=True),
         push_button("领取收益按钮", (200, 0), (300, 100), "领取赞助", font=38),
     ], active=False)
     box = panel_box("报纸", (0, -30), (960, 1560), color="F4ECD8", children=[
         label("报纸标题", "游戏厅日报", (0, 700), (700, 90), 64, "2B1D4E", bold=True),
+        node("报头线", (0, 640), (860, 6), [image(color="2B1D4E", radius=3, hit=False)]),
+        node("排行榜底", (0, -40), (880, 490), [image(color="FFFFFF88", radius=24, hit=False)]),
         label("热门游戏标题", "本月热门游戏", (0, 580), (500, 60), 38, "5A3415", bold=True),
         *hot,
         label("排行榜标题", "全国游戏厅排行榜", (0, 240), (600, 60), 38, "5A3415", bold=True),
         *rows,
         label("我的游戏厅", "", (0, -330), (880, 100), 30, "2B1D4E", bold=True),
-        label("本月事件", "本月事件:无", (0, -440), (800, 60), 36, "E0523F", bold=True),
+        node("事件底", (0, -480), (860, 110), [image(color="FFE7B8", radius=30, hit=False)]),
+        label("本月事件", "本月事件:无", (0, -480), (800, 60), 38, "E0523F", bold=True),
         event,
         close_cross("关闭", (430, 730)),
     ])
@@ -226,16 +229,20 @@ def news_panel():
 
 
 def offline_panel():
-    box = panel_box("离线收益框", (0, 0), (900, 900), children=[
-        title("离线收益", (0, 370)),
-        label("收益详情文本", "", (0, 170), (800, 220), 34, "3A2A1A"),
-        picture("离线金币图标", "贴图/界面/金币", (0, -20), (110, 110)),
-        label("收益文本", "0", (-200, -150), (300, 60), 44, "E0523F", bold=True),
-        label("双倍收益文本", "0", (200, -150), (300, 60), 44, "E0523F", bold=True),
-        push_button("领取按钮", (-200, -280), (330, 110), "领取", font=42),
-        push_button("双倍领取按钮", (200, -280), (330, 110), "双倍领取", color="E0523F", font=42, children=[
+    box = panel_box("离线收益框", (0, 0), (900, 940), children=[
+        title("离线收益", (0, 390)),
+        label("离线说明", "你不在的时候，游戏厅也在赚钱", (0, 315), (800, 50), 30, "8A6A4A"),
+        node("详情底", (0, 160), (780, 230), [image(color="FFE7B8", radius=28, hit=False)]),
+        label("收益详情文本", "", (0, 160), (760, 220), 34, "3A2A1A"),
+        picture("离线金币图标", "贴图/界面/金币", (0, -30), (110, 110)),
+        label("普通标题", "直接领取", (-200, -105), (300, 44), 28, "8A6A4A"),
+        label("双倍标题", "看广告翻倍", (200, -105), (300, 44), 28, "8A6A4A"),
+        label("收益文本", "0", (-200, -160), (300, 60), 48, "E0523F", bold=True),
+        label("双倍收益文本", "0", (200, -160), (300, 60), 48, "E0523F", bold=True),
+        push_button("领取按钮", (-200, -300), (330, 110), "领取", font=42),
+        push_button("双倍领取按钮", (200, -300), (330, 110), "双倍领取", color="E0523F", font=42, children=[
             picture("广告图标", "贴图/界面/广告", (-130, 40), (60, 60))]),
-        close_cross("关闭面板", (410, 410)),
+        close_cross("关闭面板", (410, 430)),
     ])
     return dimmed("离线收益面板", "离线收益", [box])
 
@@ -247,39 +254,59 @@ def dialog(name, type_name, box):
 
 
 def settings_panel():
-    box = panel_box("设置框", (0, 0), (800, 820), children=[
-        title("设置", (0, 330)),
-        push_button("音乐", (0, 150), (460, 110), "音乐：开", caption_name="音乐文本", color="5BC0EB", font=42),
-        push_button("音效", (0, 10), (460, 110), "音效：开", caption_name="音效文本", color="5BC0EB", font=42),
-        push_button("保存回主页", (0, -170), (460, 110), "保存并回到主页", font=40),
-        close_cross("关闭按钮", (360, 370)),
+    box = panel_box("设置框", (0, 0), (800, 720), children=[
+        title("设置", (0, 280)),
+        push_button("音乐", (0, 130), (460, 110), "音乐：开", caption_name="音乐文本", color="5BC0EB", font=42),
+        push_button("音效", (0, -5), (460, 110), "音效：开", caption_name="音效文本", color="5BC0EB", font=42),
+        push_button("保存回主页", (0, -175), (460, 110), "保存并回到主页", font=40),
+        label("保存说明", "进度会先保存，再回到主页", (0, -275), (600, 44), 26, "8A6A4A"),
+        close_cross("关闭按钮", (360, 320)),
     ])
     return dialog("设置面板", "设置", box)
 
 
 def lucky_cat_panel():
-    def advert(name, y, caption, caption_name=None):
-        return push_button(name, (80, y), (560, 130), caption, caption_name=caption_name, color="E0523F", font=32,
-                           children=[picture(name + "图标", "贴图/界面/广告", (-230, 0), (70, 70))])
-    box = panel_box("招财猫框", (0, 0), (900, 1120), children=[
+    def advert(name, y, caption, note, caption_name=None, font=34):
+        return push_button(name, (0, y), (720, 150), None, color="E0523F", children=[
+            picture(name + "图标", "贴图/界面/广告", (-290, 0), (80, 80)),
+            label(caption_name or name + "文字", caption, (40, 16 if note else 0), (520, 120 if not note else 60), font,
+                  "FFFFFF", bold=True, outline=True),
+            *([label(name + "说明", note, (40, -36), (520, 40), 26, "FFE7B8", bold=True)] if note else []),
+        ])
+    box = panel_box("招财猫框", (0, 0), (880, 1120), children=[
         title("招财猫", (0, 490)),
-        picture("招财猫图片", "贴图/界面/招财猫", (-330, 300), (170, 170)),
-        advert("广告1", 250, "看广告：自动拾取金币"),
-        advert("广告2", 90, "看广告：领取10万金币"),
-        advert("广告3", -70, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", caption_name="广告3文本"),
-        advert("广告4", -230, "看广告：永久加倍顾客"),
-        close_cross("关闭按钮", (410, 520)),
+        picture("招财猫图片", "贴图/界面/招财猫", (0, 345), (170, 170)),
+        label("招财猫说明", "看一段广告，领一份福利", (0, 225), (700, 50), 32, "8A6A4A"),
+        advert("广告1", 105, "自动拾取金币", "掉落的金币自己飞进口袋"),
+        advert("广告2", -60, "领取10万金币", "立刻到账"),
+        advert("广告3", -225, "临时增加顾客\n刷新速度5分钟\n（可重复观看）", None, caption_name="广告3文本", font=28),
+        advert("广告4", -390, "永久加倍顾客", "顾客来得更快，一直有效"),
+        close_cross("关闭按钮", (400, 520)),
     ])
     return dialog("招财猫广告", "招财猫广告", box)
 
 
+GAME_VERSION = "1.0.0"
+# Who made it, by role: the arcade's own crew stands in for the people.
+CREDITS = ("玩法策划　店长\n"
+           "程序开发　网管\n"
+           "美术设计　装修师傅\n"
+           "音乐音效　驻场DJ\n"
+           "游戏测试　每一位常客")
+
+
 def developer_panel():
-    box = panel_box("开发者框", (0, 0), (860, 900), children=[
-        title("关于我们", (0, 380)),
-        picture("开发者头像", "贴图/界面/开发者", (0, 220), (150, 150)),
-        label("开发者介绍", "梦想游戏厅\n一款轻松的游戏厅经营游戏。\n\n感谢每一位来玩的朋友！\n有建议欢迎加群告诉我们。",
-              (0, -80), (760, 360), 34, "3A2A1A"),
-        close_cross("关闭按钮", (390, 410)),
+    box = panel_box("开发者框", (0, 0), (860, 1000), children=[
+        title("关于我们", (0, 430)),
+        picture("开发者头像", "贴图/界面/开发者", (0, 280), (150, 150)),
+        label("游戏名称", "梦想游戏厅", (0, 150), (760, 90), 64, "E0523F", bold=True),
+        label("游戏版本", f"版本 {GAME_VERSION}", (0, 75), (760, 50), 32, "8A6A4A"),
+        node("分隔线", (0, 30), (620, 6), [image(color="E8D5B0", radius=3, hit=False)]),
+        label("制作人员", "制作人员", (0, -20), (400, 50), 34, "5A3415", bold=True),
+        label("开发者介绍", CREDITS, (0, -170), (760, 240), 32, "3A2A1A"),
+        label("开发者寄语", "一款轻松的游戏厅经营游戏，有建议欢迎加群告诉我们！", (0, -360), (760, 100), 28,
+              "5A3415"),
+        close_cross("关闭按钮", (390, 460)),
     ])
     return dialog("开发者面板", "开发者", box)
 
@@ -293,6 +320,34 @@ def confirm_dialog():
         close_cross("关闭面板", (340, 220)),
     ])
     return dimmed("确认弹窗", "确认弹窗", [box])
+
+
+def advert_overlay():
+    """The desktop's rewarded video: a canvas of its own above the game, a countdown, then the close
+    button that earns the reward; skipping before the end earns nothing."""
+    screen = [{"type": "Canvas", "sort_order": 100}, image(color="140C26F2", hit=True)]
+    coins = [picture(f"广告金币{i}", "贴图/界面/金币", pos, (size, size))
+             for i, (pos, size) in enumerate((((-300, 230), 110), ((310, 190), 90), ((-250, -90), 80),
+                                              ((280, -60), 120)), 1)]
+    video = node("广告视频", (0, 190), (820, 760), [image(color="5BC0EB", radius=34, hit=False)], [
+        node("广告光圈", (0, 90), (520, 520), [image(color="FFF6E540", radius=260, hit=False)]),
+        picture("广告招财猫", "贴图/界面/招财猫", (0, 90), (400, 400)),
+        *coins,
+        label("广告标语", "招财猫送福利\n金币滚滚来！", (0, -260), (780, 170), 58, "FFFFFF", bold=True, outline=True),
+    ])
+    card = panel_box("广告卡片", (0, 0), (900, 1340), children=[
+        video,
+        label("广告说明", "看完广告即可领取奖励", (0, -290), (820, 60), 38, "5A3415", bold=True),
+        label("广告倒计时文本", "5秒后可领取奖励", (0, -380), (820, 60), 40, "E0523F", bold=True),
+        node("广告进度", (0, -520), (600, 44), [image(color="E8D5B0", radius=22, hit=False)], [
+            node("广告进度条", (0, 0), (600, 44), [image(color="FFB23F", radius=22, hit=False, fill="horizontal",
+                                                      fill_amount=0)])]),
+        push_button("关闭广告", (0, -520), (520, 130), "领取奖励并关闭", color="3DBE6B", font=44),
+    ])
+    badge = node("广告标签", (-410, 860), (150, 70), [image(color="FFB23F", radius=30, hit=False)], [
+        label("广告标签文字", "广告", (0, 0), (150, 60), 34, "FFFFFF", bold=True, outline=True)])
+    skip = push_button("跳过广告", (380, 860), (240, 84), "跳过(无奖励)", color="8A7F99", font=28)
+    return node("广告画面", (0, 0), CANVAS, screen, [card, badge, skip])
 
 
 def all_panels(book):

@@ -1,6 +1,7 @@
-"""Object templates instantiated at run time: a customer per kind, two pieces of garbage, the coin and
-the floating text. They live under 预制体/, the folder the resource manager loads templates from."""
+"""Object templates instantiated at run time: a customer per kind, two pieces of garbage, the coin,
+the floating text and the desktop's advert overlay. They live under 预制体/, the folder the resource manager loads templates from."""
 
+from panels import advert_overlay
 from nodes import animator, audio, button, component, image, label, node, text
 
 FEET = (0.5, 0)
@@ -47,4 +48,5 @@ def all_templates(book):
     out["垃圾/垃圾2"] = garbage(2)
     out["掉落金币1"] = coin()
     out["招募顾客暴击文本"] = floating_text()
+    out["广告画面"] = advert_overlay()
     return out
