@@ -18,6 +18,7 @@ void component::refresh_live_state() {
     const bool should_live = created_ && enabled_ && !destroying_ && owner_ && owner_->active_in_hierarchy();
     if (should_live == live_) return;
     live_ = should_live;
+    world::current().frame_hook_changed(*this);
     if (live_) {
         onEnabled();
     } else {

@@ -1,5 +1,6 @@
 // Components: behaviour attached to a scene object, with lifecycle hooks and routines.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "platform/handle.h"
@@ -36,7 +37,8 @@ public:
     // Hooks, called by the world.
     virtual void onCreated() {}
     virtual void onEnabled() {}
-    virtual void onFrame() {}
+    // A class without a frame hook of its own lands here once; the world then stops calling it.
+    virtual void onFrame() { frame_hook_ = false; }
     virtual void onDisabled() {}
     virtual void onDestroyed() {}
     virtual void onQuitting() {}
@@ -53,6 +55,8 @@ private:
     bool created_ = false;
     bool live_ = false;
     bool destroying_ = false;
+    bool frame_hook_ = true;
+    std::uint64_t frame_order_ = 0;  // registration order in the world; 0 until registered
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -18,7 +19,20 @@ struct handle {
 namespace handles {
 handle acquire(void* target);
 void release(handle h);
-void* resolve(handle h);
+
+// The table is read on every ref and every frame hook, so resolving is inline. It is constant-
+// initialised: usable before any dynamic initialiser runs and alive until the last one is undone.
+struct slot {
+    void* target = nullptr;
+    std::uint32_t generation = 1;
+};
+extern constinit std::vector<slot> slots;
+
+inline void* resolve(handle h) {
+    if (h.index == 0 || h.index >= slots.size()) return nullptr;
+    const slot& s = slots[h.index];
+    return s.generation == h.generation ? s.target : nullptr;
+}
 }  // namespace handles
 
 // A reference to a scene object or a component (of class T or derived) that reads as none once its

@@ -171,20 +171,31 @@ void world::step(float unscaled_delta) {
 }
 
 void world::run_frame_hooks() {
-    // Components added during the pass start next frame.
-    const std::size_t count = frame_list_.size();
-    std::size_t dead = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<component*>(handles::resolve(frame_list_[i]));
-        if (!c) {
-            ++dead;
+    // Components added during the pass start next frame; one woken during it is reached if it comes later.
+    const std::uint64_t limit = next_frame_order_;
+    std::uint64_t next = 0;
+    for (;;) {
+        const auto it = std::lower_bound(frame_list_.begin(), frame_list_.end(), next,
+                                         [](const frame_entry& e, std::uint64_t order) { return e.order < order; });
+        if (it == frame_list_.end() || it->order >= limit) break;
+        next = it->order + 1;
+        auto* c = static_cast<component*>(handles::resolve(it->id));
+        if (!c || !c->frame_hook_) {
+            frame_list_.erase(it);
             continue;
         }
         if (c->live_ && !c->owner_->marked_for_destroy_) c->onFrame();
     }
-    if (dead > frame_list_.size() / 4) {
-        std::erase_if(frame_list_, [](handle h) { return handles::resolve(h) == nullptr; });
-    }
+}
+
+void world::frame_hook_changed(component& c) {
+    if (c.frame_order_ == 0) return;
+    const auto it = std::lower_bound(frame_list_.begin(), frame_list_.end(), c.frame_order_,
+                                     [](const frame_entry& e, std::uint64_t order) { return e.order < order; });
+    const bool listed = it != frame_list_.end() && it->order == c.frame_order_;
+    const bool wanted = c.live_ && c.frame_hook_;
+    if (wanted && !listed) frame_list_.insert(it, {c.frame_order_, c.id()});
+    if (!wanted && listed) frame_list_.erase(it);
 }
 
 void world::run_frame_systems() {

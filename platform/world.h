@@ -74,7 +74,9 @@ private:
         return nullptr;
     }
 
-    void register_component(component& c) { frame_list_.push_back(c.id()); }
+    void register_component(component& c) { c.frame_order_ = next_frame_order_++; }
+    // Keeps frame_list_ to the live components that may have a frame hook.
+    void frame_hook_changed(component& c);
     // Recomputes active-in-hierarchy below root and runs the resulting hooks.
     void apply_activity(scene_object& root);
     void stop_routines_of_inactive();
@@ -84,7 +86,13 @@ private:
     std::unique_ptr<scene_object> detach(scene_object& object);
 
     std::vector<std::unique_ptr<scene_object>> roots_;
-    std::vector<handle> frame_list_;
+    // Live components with a frame hook, in registration order: a frame visits only these.
+    struct frame_entry {
+        std::uint64_t order;
+        handle id;
+    };
+    std::vector<frame_entry> frame_list_;
+    std::uint64_t next_frame_order_ = 1;
     routine_runner routines_;
     struct pending_destroy {
         handle object;

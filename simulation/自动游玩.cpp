@@ -22,18 +22,26 @@ engine::button* 第一个按钮(engine::scene_object& 对象) {
     return nullptr;
 }
 
-void 查找所属(engine::scene_object& 对象, std::string_view 名称, engine::scene_object*& 结果) {
-    for (engine::scene_object* 子 : 对象.children()) {
-        if (子->name() == 名称) 结果 = 子;
-        if (!子->get_component<基础组件>()) 查找所属(*子, 名称, 结果);
+void 查找所属(const engine::scene_object& 对象, std::span<const std::string_view> 名称,
+             std::span<engine::scene_object*> 结果) {
+    for (std::size_t i = 0, n = 对象.child_count(); i < n; ++i) {
+        engine::scene_object* 子 = 对象.child(i);
+        for (std::size_t k = 0; k < 名称.size(); ++k)
+            if (子->name() == 名称[k]) 结果[k] = 子;
+        if (子->child_count() > 0 && !子->get_component<基础组件>()) 查找所属(*子, 名称, 结果);
     }
 }
 
 }  // namespace
 
-engine::scene_object* 所属对象(engine::scene_object& 根, std::string_view 名称) {
-    engine::scene_object* 结果 = 根.name() == 名称 ? &根 : nullptr;
+void 所属对象(engine::scene_object& 根, std::span<const std::string_view> 名称, std::span<engine::scene_object*> 结果) {
+    for (std::size_t k = 0; k < 名称.size(); ++k) 结果[k] = 根.name() == 名称[k] ? &根 : nullptr;
     查找所属(根, 名称, 结果);
+}
+
+engine::scene_object* 所属对象(engine::scene_object& 根, std::string_view 名称) {
+    engine::scene_object* 结果 = nullptr;
+    所属对象(根, {&名称, 1}, {&结果, 1});
     return 结果;
 }
 

@@ -8,6 +8,7 @@
 // game state.
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class 设备类;
 // The object a component on 根 knows by that name: its descendants, but not those of a child that
 // carries a component of its own (they belong to that one), the last of equal names winning.
 engine::scene_object* 所属对象(engine::scene_object& 根, std::string_view 名称);
+// The same for several names in one walk of the tree: 结果[k] for 名称[k].
+void 所属对象(engine::scene_object& 根, std::span<const std::string_view> 名称, std::span<engine::scene_object*> 结果);
 // Clicks the first button on the object or below it; false when there is none or it cannot be pressed.
 bool 点击(engine::scene_object& 对象);
 // Clicks the button of 根's object with that name (see 所属对象); false when there is none.

@@ -22,13 +22,14 @@ namespace {
 constexpr int 主机厅价格 = 100000;
 constexpr int vr厅价格 = 1000000;
 
-constexpr std::array<const char*, 5> 商店面板 = {"购买游戏面板", "设施面板", "雇佣员工面板", "举办活动面板", "顾客图鉴面板"};
+// The dialog, the machine panel and the shop panels, in the order the player answers them.
+constexpr std::array<std::string_view, 7> 面板顺序 = {"确认弹窗",     "升级解锁设备面板", "购买游戏面板", "设施面板",
+                                                     "雇佣员工面板", "举办活动面板",     "顾客图鉴面板"};
 
-// The panel of that name when it is showing.
-engine::scene_object* 打开的面板(engine::scene_object& 根, std::string_view 名称) {
-    engine::scene_object* 对象 = 所属对象(根, 名称);
+// The object when it is a panel that is showing.
+bool 已打开(const engine::scene_object* 对象) {
     const 面板* 组件 = 对象 ? 对象->get_component<面板>() : nullptr;
-    return 组件 && 组件->已打开() ? 对象 : nullptr;
+    return 组件 && 组件->已打开();
 }
 
 // "可选词条1" … "可选词条3": the highest quality grade, the first of equals.
@@ -81,11 +82,12 @@ using 购买 = 自动游玩::购买;
 }  // namespace
 
 bool 自动游玩::处理打开的面板() {
-    engine::scene_object& 根 = 场景_->object();
-    if (engine::scene_object* 弹窗 = 打开的面板(根, "确认弹窗")) return 按下按钮(*弹窗, "确定");
-    if (engine::scene_object* 面板 = 打开的面板(根, "升级解锁设备面板")) return 处理升级面板(*面板);
-    for (const char* 名 : 商店面板)
-        if (engine::scene_object* 面板 = 打开的面板(根, 名)) return 处理商店面板(*面板, 名);
+    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
+    所属对象(场景_->object(), 面板顺序, 找到);
+    if (已打开(找到[0])) return 按下按钮(*找到[0], "确定");
+    if (已打开(找到[1])) return 处理升级面板(*找到[1]);
+    for (std::size_t k = 2; k < 面板顺序.size(); ++k)
+        if (已打开(找到[k])) return 处理商店面板(*找到[k], 面板顺序[k]);
     return false;
 }
 

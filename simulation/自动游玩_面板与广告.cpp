@@ -11,13 +11,12 @@
 
 namespace {
 
-// Panels the player only looks at and closes.
-constexpr std::array<const char*, 3> 只需关上 = {"招财猫广告", "设置面板", "开发者面板"};
+// The news, the offline earnings, then the panels the player only looks at and closes.
+constexpr std::array<std::string_view, 5> 面板顺序 = {"新闻面板", "离线收益面板", "招财猫广告", "设置面板", "开发者面板"};
 
-engine::scene_object* 打开着(engine::scene_object& 根, std::string_view 名称) {
-    engine::scene_object* 对象 = 所属对象(根, 名称);
+bool 打开着(const engine::scene_object* 对象) {
     const 面板* 组件 = 对象 ? 对象->get_component<面板>() : nullptr;
-    return 组件 && 组件->已打开() ? 对象 : nullptr;
+    return 组件 && 组件->已打开();
 }
 
 int 月份序号(const 游戏存档数据& 存档) { return 存档.当前年份 * 12 + 存档.当前月份; }
@@ -25,11 +24,12 @@ int 月份序号(const 游戏存档数据& 存档) { return 存档.当前年份 
 }  // namespace
 
 bool 自动游玩::处理新闻与广告面板() {
-    engine::scene_object& 根 = 场景_->object();
-    if (engine::scene_object* 新闻 = 打开着(根, "新闻面板")) return 读新闻(*新闻);
-    if (engine::scene_object* 离线 = 打开着(根, "离线收益面板")) return 领离线收益(*离线);
-    for (const char* 名 : 只需关上)
-        if (engine::scene_object* 面板 = 打开着(根, 名)) return 按下按钮(*面板, "关闭按钮");
+    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
+    所属对象(场景_->object(), 面板顺序, 找到);
+    if (打开着(找到[0])) return 读新闻(*找到[0]);
+    if (打开着(找到[1])) return 领离线收益(*找到[1]);
+    for (std::size_t k = 2; k < 面板顺序.size(); ++k)
+        if (打开着(找到[k])) return 按下按钮(*找到[k], "关闭按钮");
     return false;
 }
 

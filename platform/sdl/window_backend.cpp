@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/process_age.h"
+#include "platform/widgets.h"
 
 namespace engine::sdl {
 namespace {
@@ -67,6 +72,13 @@ void fit_to_density(SDL_Window* window, SDL_Renderer* renderer) {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
+// Once per run: how long the player waited for the game to show.
+void log_first_frame() {
+    const std::optional<double> age = process_age_ms();
+    log_info(age ? "first frame presented " + std::to_string(std::lround(*age)) + " ms after the process started"
+                 : std::string("first frame presented (the process start time is unknown)"));
+}
+
 }  // namespace
 
 std::unique_ptr<window_backend> window_backend::open(std::string& error) {
@@ -104,12 +116,14 @@ window_backend::~window_backend() {
 }
 
 void window_backend::run(world& w) {
+    bool first_frame = true;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit_requested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float elapsed = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
         if (!frame(w, std::min(elapsed, longest_frame))) return;
+        if (std::exchange(first_frame, false)) log_first_frame();
         SDL_Delay(1);  // a software renderer has no vertical sync to wait on
     }
 }

@@ -119,6 +119,34 @@ TEST_F(scene, ComponentAddedDuringFrameStartsNextFrame) {
     EXPECT_EQ(journal.back(), "late:frame");
 }
 
+// Frames run in the order the components were added, however often they were switched off and on
+// since; one switched on during a frame runs that frame when it comes later, the next when earlier.
+TEST_F(scene, FramesKeepAddedOrderAcrossSwitchingOnDuringTheFrame) {
+    struct waker : engine::component {
+        std::vector<recorder*> wake;
+        void onFrame() override {
+            journal.push_back("waker:frame");
+            for (recorder* r : wake) r->set_enabled(true);
+            wake.clear();
+        }
+    };
+    auto* o = w.create_object("a");
+    auto* early = o->add_component<recorder>("early");
+    auto* wakes = o->add_component<waker>();
+    auto* late = o->add_component<recorder>("late");
+    step();
+    journal.clear();
+    early->set_enabled(false);
+    late->set_enabled(false);
+    wakes->wake = {late, early};
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:disabled", "late:disabled", "waker:frame", "late:enabled",
+                                                 "early:enabled", "late:frame"}));
+    journal.clear();
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:frame", "waker:frame", "late:frame"}));
+}
+
 TEST_F(scene, ReparentKeepsWorldPositionOnlyWhenAsked) {
     auto* a = w.create_object("a");
     auto* b = w.create_object("b");
