@@ -68,7 +68,8 @@ void add_common_flags(CLI::App& app, common_flags& flags) {
 
 options resolve(const common_flags& flags) {
     options o;
-    o.data_dir = flags.data_dir.empty() ? engine::default_data_folder() : std::filesystem::path(flags.data_dir);
+    o.data_dir = flags.data_dir.empty() ? engine::default_data_folder().value_or(std::filesystem::path())
+                                        : std::filesystem::path(flags.data_dir);
     o.data_dir_given = !flags.data_dir.empty();
     o.assets = flags.assets.empty() ? engine::default_asset_folder() : std::filesystem::path(flags.assets);
     if (flags.seed_option->count() > 0) o.seed = flags.seed;
@@ -78,7 +79,7 @@ options resolve(const common_flags& flags) {
 
 void apply(const options& o) {
     engine::set_log_level(o.log_level);
-    engine::set_data_folder(o.data_dir);
+    if (!o.data_dir.empty()) engine::set_data_folder(o.data_dir);
     engine::set_asset_folder(o.assets);
     engine::seed_random(o.seed ? *o.seed : std::random_device{}());
 }
@@ -151,6 +152,14 @@ int main(int argc, char** argv) {
     sim.strategy = strategy == "idle" ? 游玩策略::放置 : 游玩策略::贪心;
     if (open->count() > 0) shot.open_panel = panel;
 
+    // The headless runs play in a scratch folder and the file commands touch no data folder; the game
+    // itself needs one for the save.
+    const bool plays = !*sim_command && !*shot_command && !*save && !*workbook;
+    if (plays && common.data_dir.empty()) {
+        std::fprintf(stderr, "arcade: neither XDG_DATA_HOME nor HOME is set, so there is no folder to keep the "
+                             "save in; name one with --data-dir D\n");
+        return 1;
+    }
     if (*sim_command) return arcade::run_sim(common, sim);
     if (*shot_command) return arcade::run_shot(common, shot);
     if (*save_dump) return arcade::run_save_dump(common, file);

@@ -1,7 +1,9 @@
 // What a run of the game holds for its whole length.
 #pragma once
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "platform/advert_network.h"
@@ -17,7 +19,8 @@ struct quit_at_exit {
 };
 
 // A headless run plays a new game in a folder of its own unless --data-dir names one: it auto-saves every
-// minute, and must never load or overwrite the player's save. The folder is removed afterwards.
+// minute, and must never load or overwrite the player's save. The folder is removed afterwards. When no
+// such folder can be made the run must not go on: ready() is false and error() says why.
 class scratch_data_folder {
 public:
     explicit scratch_data_folder(const options& common);
@@ -25,8 +28,30 @@ public:
     scratch_data_folder(const scratch_data_folder&) = delete;
     scratch_data_folder& operator=(const scratch_data_folder&) = delete;
 
+    bool ready() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
 private:
     std::filesystem::path folder_;
+    std::string error_;
+};
+
+// SIGINT and SIGTERM end a headless run between two frames instead of killing it, so the scratch folder
+// goes and the run reports what it played. A second signal of the same kind kills at once; a signal
+// that was ignored when the run began (a background job) stays ignored.
+class stop_on_signals {
+public:
+    stop_on_signals();
+    ~stop_on_signals();
+    stop_on_signals(const stop_on_signals&) = delete;
+    stop_on_signals& operator=(const stop_on_signals&) = delete;
+
+    bool requested() const;
+    // 128 + the signal, as a shell reports a process that a signal ended.
+    int exit_status() const;
+
+private:
+    struct sigaction before_int_ {}, before_term_ {};
 };
 
 // The advert network a run plays with, from the start of the game to its end.

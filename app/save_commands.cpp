@@ -64,7 +64,6 @@ engine::nrbf::read_options 两种存档的类() {
         结果.设置 = 存档格式::从图读取<游戏设置数据>(图.content, 图.root, 结果.错误);
     else
         结果.游戏存档 = 存档格式::从图读取<游戏存档数据>(图.content, 图.root, 结果.错误);
-    if (const 基础存档数据* 记录 = 结果.记录(); 记录 && 结果.错误.empty()) 结果.错误 = 存档管理::存档ID问题(记录->存档ID);
     return 结果;
 }
 
@@ -170,12 +169,24 @@ int run_save_dump(const options&, const std::filesystem::path& file) {
     return 0;
 }
 
+namespace {
+
+// The game takes a save's ID from its file name; a stored ID that differs is corrected on load.
+std::string 存档ID说明(const 基础存档数据& 记录, const std::filesystem::path& 文件) {
+    const std::string 文件名ID = 文件.stem().string();
+    if (记录.存档ID == 文件名ID) return "没有问题";
+    return "存档ID与文件名不符，游戏读取时会改为 \"" + 存档管理::可显示(文件名ID) + "\"";
+}
+
+}  // namespace
+
 int run_save_check(const options&, const std::filesystem::path& file) {
     const 存档文件 存档 = 读取(file);
     if (!存档.错误.empty()) return 失败("check", file, 存档.错误);
     const 基础存档数据& 记录 = *存档.记录();
-    std::printf("%s: %s \"%s\" (ID: %s): 没有问题\n", file.string().c_str(), 存档.类名().c_str(),
-                记录.存档名称.c_str(), 记录.存档ID.c_str());
+    std::printf("%s: %s \"%s\" (ID: %s): %s\n", file.string().c_str(), 存档.类名().c_str(), 记录.存档名称.c_str(),
+                存档管理::可显示(记录.存档ID).c_str(),
+                存档ID说明(记录, file).c_str());
     return 0;
 }
 

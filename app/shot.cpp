@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
-#include "panels/注册面板.h"
 #include "simulation/游戏启动.h"
 #include "simulation/面板.h"
 #include "simulation/自动游玩.h"
@@ -36,9 +35,9 @@ int fail(const std::string& message) {
 }
 
 // The clock moves with game time so timers that read it see the minutes pass.
-void play_for(double seconds) {
+void play_for(double seconds, const stop_on_signals& stop) {
     const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
-    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    for (std::uint64_t frame = 0; frame < frames && !stop.requested(); ++frame) {
         engine::local_clock::advance(frame_seconds);
         engine::world::current().step(frame_seconds);
     }
@@ -56,11 +55,11 @@ void close_open_panels(engine::scene_object& object) {
 
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
 // once one has loaded.
-bool open_advert(engine::scene_object& root) {
+bool open_advert(engine::scene_object& root, const stop_on_signals& stop) {
     gg* adverts = gg::单例();
     for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
          waited += settle_seconds)
-        play_for(settle_seconds);
+        play_for(settle_seconds, stop);
     if (!按下按钮(root, "招财猫")) return false;
     engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
     return lucky_cat && 按下按钮(*lucky_cat, "广告2");
@@ -68,9 +67,9 @@ bool open_advert(engine::scene_object& root) {
 
 // A panel opens through its menu button, a menu panel by its own opening, any other object by that
 // name is shown on top.
-bool open_panel(engine::scene_object& root, const std::string& name) {
+bool open_panel(engine::scene_object& root, const std::string& name, const stop_on_signals& stop) {
     close_open_panels(root);
-    if (name == advert_overlay) return open_advert(root);
+    if (name == advert_overlay) return open_advert(root, stop);
     if (按下按钮(root, name)) return true;
     engine::scene_object* panel = root.find_descendant(name);
     if (!panel) return false;
@@ -91,6 +90,8 @@ int run_shot(const options& common, const shot_options& shot) {
         return 2;
     }
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const advert_network_scope adverts(local_adverts(true));
     const quit_at_exit quit;
@@ -99,18 +100,19 @@ int run_shot(const options& common, const shot_options& shot) {
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
     if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
-    play_for(shot.seconds);
+    play_for(shot.seconds, stop);
     if (const char* arrow = arrow_to(shot.room)) {
         if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
-        play_for(settle_seconds);
+        play_for(settle_seconds, stop);
     }
     if (shot.open_panel) {
-        if (!open_panel(*root, *shot.open_panel)) {
+        if (!open_panel(*root, *shot.open_panel, stop)) {
             std::fprintf(stderr, "arcade shot: no panel or button named %s\n", shot.open_panel->c_str());
             return 2;
         }
-        play_for(settle_seconds);
+        play_for(settle_seconds, stop);
     }
+    if (stop.requested()) return stop.exit_status();
     if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);
     return 0;
 }

@@ -69,6 +69,8 @@ int run_sim(const options& common, const sim_options& sim) {
         return 2;
     }
     const scratch_data_folder scratch(common);
+    if (!scratch.ready()) return fail(scratch.error());
+    const stop_on_signals stop;
     engine::local_clock::fake_scope clock(sim_start());
     const advert_network_scope adverts(std::make_unique<engine::scripted_advert_provider>());
     const quit_at_exit quit;
@@ -90,18 +92,19 @@ int run_sim(const options& common, const sim_options& sim) {
     purchase_counter bought;
     bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
-    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+    std::uint64_t played = 0;
+    for (; played < frames && !stop.requested(); ++played) {
         if (sim.autoplay) player.每帧();
         engine::local_clock::advance(frame_seconds);
         world.step(frame_seconds);
         visits.look(*scene);
-        bought.look(*scene->cd(), static_cast<double>(frame + 1) / frames_per_second);
+        bought.look(*scene->cd(), static_cast<double>(played + 1) / frames_per_second);
     }
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
     const sim_result result{
-        .game_seconds = static_cast<double>(frames) / frames_per_second,
-        .frames = frames,
+        .game_seconds = static_cast<double>(played) / frames_per_second,
+        .frames = played,
         .wall_ms = std::chrono::duration<double, std::milli>(wall).count(),
         .customers_served = visits.served(),
         .customers_angry = visits.angry(),
@@ -109,7 +112,7 @@ int run_sim(const options& common, const sim_options& sim) {
         .offline_earnings = offline_earnings,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
-    return 0;
+    return stop.requested() ? stop.exit_status() : 0;
 }
 
 }  // namespace arcade

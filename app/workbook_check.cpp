@@ -11,7 +11,7 @@ namespace arcade {
 
 int run_workbook_check(const options&, const std::filesystem::path& file) {
     const std::string name = file.string();
-    const engine::file_bytes read = engine::read_file(file);
+    const engine::file_bytes read = engine::read_file(file, engine::spreadsheet_limits::max_file_bytes);
     if (!read.bytes) {
         std::fprintf(stderr, "arcade workbook check: %s\n", read.error.c_str());
         return 1;

@@ -3,6 +3,7 @@
 // way to the current save.
 #include "data/数据.h"
 
+#include "data/全表检查.h"
 #include "data/全表约定.h"
 #include "data/数值.h"
 #include "data/游戏存档数据.h"
@@ -42,12 +43,19 @@ void 数据::读取表格() {
         },
         [自己](const std::string& 原因) {
             if (自己) 自己->加载失败(原因);
+        },
+        [自己](const 表格问题& 问题) {
+            资源管理::记录表格问题(问题);
+            if (自己 && 问题.类型 == 表格问题::种类::转换失败 && 自己->首个转换问题.empty())
+                自己->首个转换问题 = "工作表 " + 问题.工作表 + " 第" + std::to_string(问题.行 + 1) + "行 " +
+                                     列名(问题.列) + "列: " + 问题.描述;
         });
 }
 
 void 数据::表格读取完成() {
-    // Tables the game cannot run on stop here, before a save is built from them.
-    std::string 首个致命问题;
+    // Tables the game cannot run on stop here, before a save is built from them. A cell that does not
+    // convert would put a made-up default into the save, so it stops the start as it fails the check.
+    std::string 首个致命问题 = 首个转换问题;
     for (const 约定问题& 问题 : 检查表格约定(配置表())) {
         const std::string 位置 = 问题.记录ID ? " ID " + std::to_string(*问题.记录ID) : "";
         const std::string 文本 = "工作表 " + 问题.工作表 + 位置 + ": " + 问题.描述;
@@ -65,10 +73,15 @@ void 数据::表格读取完成() {
     const engine::ref<数据> 自己(this);
     存档管理* 管理 = 存档管理::单例();
     if (!管理) return;  // the application is quitting
-    start_routine(管理->读取存档<游戏存档数据>(std::string(游戏存档数据::游戏存档ID),
-                                              [自己](std::shared_ptr<游戏存档数据> 存档) {
-                                                  if (自己) 自己->存档读取完成(std::move(存档));
-                                              }));
+    // A save that is there but cannot be read stops the start: a new game would be saved over it.
+    start_routine(管理->读取存档<游戏存档数据>(
+        std::string(游戏存档数据::游戏存档ID),
+        [自己](std::shared_ptr<游戏存档数据> 存档) {
+            if (自己) 自己->存档读取完成(std::move(存档));
+        },
+        [自己](const std::string& 原因) {
+            if (自己) 自己->加载失败(原因);
+        }));
 }
 
 void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {

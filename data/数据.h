@@ -42,6 +42,7 @@ public:
 
     数据加载状态 加载状态 = 数据加载状态::读取中;
     std::string 加载错误;  // why the start-up failed
+    std::string 首个转换问题;  // the first workbook cell that did not convert, with its place
 
     void onCreated() override;
 
@@ -58,7 +59,8 @@ public:
     // Step 2: the workbook read; 表格读取完成 follows, or 加载失败.
     void 读取表格();
     // The tables are complete and meet their contracts: the save "游戏存档" is read as a routine of
-    // this object, or a new one is made, then the scene controller takes over.
+    // this object, or a new one is made, then the scene controller takes over. A save file that
+    // exists but cannot be read stops the start-up instead.
     void 表格读取完成();
     // The save step's answer: the save read, or nothing for a new game.
     void 存档读取完成(std::shared_ptr<游戏存档数据> 存档);

@@ -19,11 +19,13 @@ void 行为管理::onFrame() {
     const std::uint64_t 版本 = 每帧表版本;
     for (auto& [名, 方法] : 每帧调用方法字典) {
         if (!方法) continue;
-        const 回调 当前 = 方法;  // the callback may replace or remove its own entry
+        // The callback may replace or remove its own entry: what the error message needs is copied first.
+        const std::string 名字 = 名;
+        const 回调 当前 = 方法;
         try {
             当前();
         } catch (const std::exception& 异常) {
-            engine::log_error(std::string("每帧调用 ") + 名 + " 失败: " + 异常.what());
+            engine::log_error("每帧调用 " + 名字 + " 失败: " + 异常.what());
             return;
         }
         if (每帧表版本 != 版本) {

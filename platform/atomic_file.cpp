@@ -1,13 +1,28 @@
 // Atomic file replacement with POSIX calls (fsync on the file and on its folder).
 #include "platform/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
+
+// mkstemp replaces these six characters with letters and digits.
+constexpr std::string_view unique_part = ".XXXXXX";
+
+// "." + target + "." + six letters or digits: the target's name, or nothing when it is not a temporary.
+std::optional<std::string_view> target_of_temporary(std::string_view name) {
+    if (name.size() <= 1 + unique_part.size() || name.front() != '.') return std::nullopt;
+    const std::string_view tail = name.substr(name.size() - unique_part.size());
+    if (tail.front() != '.') return std::nullopt;
+    for (const char c : tail.substr(1))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    return name.substr(1, name.size() - 1 - unique_part.size());
+}
 
 std::string describe(const char* what, const std::filesystem::path& p) {
     return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
@@ -37,7 +52,7 @@ bool write_file_atomically(const std::filesystem::path& target, std::string_view
     }
     std::string name = target.filename().string();
     name.insert(0, 1, '.');
-    name.append(".XXXXXX");
+    name.append(unique_part);
     std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -58,6 +73,23 @@ bool write_file_atomically(const std::filesystem::path& target, std::string_view
         ::close(dir);
     }
     return true;
+}
+
+std::vector<std::string> remove_unfinished_writes(const std::filesystem::path& folder,
+                                                  const std::function<bool(std::string_view target)>& wanted) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    std::filesystem::directory_iterator entry(folder, ec);
+    for (const std::filesystem::directory_iterator end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        const auto target = target_of_temporary(name);
+        std::error_code kind;
+        if (!target || target->empty() || !wanted(*target) || entry->is_symlink(kind) || !entry->is_regular_file(kind))
+            continue;
+        std::error_code gone;
+        if (std::filesystem::remove(entry->path(), gone)) removed.push_back(name);
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // Folder defaults follow the XDG base-directory rules; the asset folder is found through /proc/self/exe.
 #include "platform/folders.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -32,10 +34,10 @@ std::optional<std::filesystem::path> absolute_env(const char* name) {
 
 }  // namespace
 
-std::filesystem::path default_data_folder() {
+std::optional<std::filesystem::path> default_data_folder() {
     if (auto xdg = absolute_env("XDG_DATA_HOME")) return *xdg / "arcade";
     if (auto home = absolute_env("HOME")) return *home / ".local" / "share" / "arcade";
-    return "arcade";
+    return std::nullopt;
 }
 
 std::filesystem::path default_asset_folder() {
@@ -50,13 +52,22 @@ void set_data_folder(const std::filesystem::path& folder) {
     state().data_ready = false;
 }
 
+void forget_data_folder() {
+    state().data.reset();
+    state().data_ready = false;
+}
+
 void set_asset_folder(const std::filesystem::path& folder) { state().assets = folder; }
 
 const std::filesystem::path& data_folder() {
     auto& s = state();
-    if (!s.data) s.data = default_data_folder();
+    if (!s.data) s.data = default_data_folder().value_or(std::filesystem::path());
     if (!s.data_ready) {
         s.data_ready = true;
+        if (s.data->empty()) {
+            log_error("no data folder: none was set, and neither XDG_DATA_HOME nor HOME names one");
+            return *s.data;
+        }
         std::error_code ec;
         std::filesystem::create_directories(*s.data, ec);
         if (ec) log_error("cannot create the data folder " + s.data->string() + ": " + ec.message());
@@ -70,15 +81,31 @@ const std::filesystem::path& asset_folder() {
     return *s.assets;
 }
 
-file_bytes read_file(const std::filesystem::path& path) {
+file_bytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) return {std::nullopt, "no such file: " + path.string()};
     if (!std::filesystem::is_regular_file(status)) return {std::nullopt, "not a regular file: " + path.string()};
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > max_bytes)
+        return {std::nullopt,
+                path.string() + " has " + std::to_string(size) + " bytes, more than the " + std::to_string(max_bytes) +
+                    " allowed",
+                true};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot open " + path.string()};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {std::nullopt, "cannot read " + path.string()};
+    if (!in) return {std::nullopt, "cannot open " + path.string() + ": " + std::strerror(errno)};
+    // Read in steps, so a file that grows meanwhile is still held to the limit.
+    std::vector<std::uint8_t> bytes;
+    if (!ec) bytes.reserve(size);
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + got > max_bytes)
+            return {std::nullopt, path.string() + " has more than the " + std::to_string(max_bytes) + " bytes allowed",
+                    true};
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (in.bad()) return {std::nullopt, "cannot read " + path.string() + ": " + std::strerror(errno)};
     return {std::move(bytes), {}};
 }
 

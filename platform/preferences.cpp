@@ -19,6 +19,8 @@ preference_store& preferences() {
 void preference_store::open(const std::filesystem::path& file) {
     file_ = file;
     values_.clear();
+    const std::string name = file.filename().string();
+    remove_unfinished_writes(file.parent_path(), [&](std::string_view target) { return target == name; });
     std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::stringstream text;

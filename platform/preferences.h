@@ -10,6 +10,7 @@ namespace engine {
 class preference_store {
 public:
     // Reads the file; a missing file is an empty store, a damaged one gives defaults with a warning.
+    // Temporaries of earlier saves of the file that never finished are removed.
     void open(const std::filesystem::path& file);
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     int get(const std::string& key, int fallback = 0) const;

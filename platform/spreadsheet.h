@@ -98,6 +98,7 @@ struct spreadsheet_limits {
     static constexpr std::uint64_t max_part_bytes = 64ull << 20;   // one unpacked zip entry or xls stream
     static constexpr std::uint64_t max_total_bytes = 256ull << 20;  // all unpacked entries read
     static constexpr int max_xml_depth = 128;
+    static constexpr std::uint64_t max_file_bytes = 64ull << 20;  // a workbook file, refused unread above
     static constexpr std::size_t max_entries = 4'194'304;  // cells and rows of a workbook, in memory
 };
 

@@ -24,19 +24,20 @@ std::filesystem::path 资源管理::应用资源位置(std::string 路径) {
 engine::routine 资源管理::读取应用资源(std::string 路径, 字节回调 回调方法) {
     const std::filesystem::path 文件 = 应用资源位置(std::move(路径));
     co_await engine::wait_frame{};
-    engine::file_bytes 结果 = engine::read_file(文件);
+    // Only the workbook is read this way; a file far larger than any workbook is refused unread.
+    engine::file_bytes 结果 = engine::read_file(文件, engine::spreadsheet_limits::max_file_bytes);
     if (!结果.bytes) engine::log_error("读取资源失败: " + 结果.error);
     if (回调方法) 回调方法(std::move(结果));
 }
 
 void 资源管理::Excel(std::string 路径, 页面配置表 页面配置, std::function<void()> 完成回调,
-                     std::function<void(const std::string&)> 失败回调) {
-    auto 收到字节 = [页面配置 = std::move(页面配置), 完成回调 = std::move(完成回调),
-                     失败回调 = std::move(失败回调)](engine::file_bytes 结果) {
+                     std::function<void(const std::string&)> 失败回调, 问题回调 报告) {
+    auto 收到字节 = [页面配置 = std::move(页面配置), 完成回调 = std::move(完成回调), 失败回调 = std::move(失败回调),
+                     报告 = std::move(报告)](engine::file_bytes 结果) {
         std::string 原因;
         if (!结果.bytes) {
             原因 = "读取资源失败: " + 结果.error;
-        } else if (处理工作簿(*结果.bytes, 页面配置, 原因)) {
+        } else if (处理工作簿(*结果.bytes, 页面配置, 原因, 报告)) {
             if (完成回调) 完成回调();
             return;
         }
@@ -45,7 +46,8 @@ void 资源管理::Excel(std::string 路径, 页面配置表 页面配置, std::
     方法::开启携程(读取应用资源(std::move(路径), std::move(收到字节)));
 }
 
-bool 资源管理::处理工作簿(std::span<const std::uint8_t> 字节, const 页面配置表& 页面配置, std::string& 原因) {
+bool 资源管理::处理工作簿(std::span<const std::uint8_t> 字节, const 页面配置表& 页面配置, std::string& 原因,
+                          const 问题回调& 报告) {
     engine::log_info(engine::spreadsheet_reader_version());
     try {
         engine::workbook_result 打开 = engine::open_workbook(std::as_bytes(字节));
@@ -60,7 +62,7 @@ bool 资源管理::处理工作簿(std::span<const std::uint8_t> 字节, const �
                 engine::log_error("工作表 " + 页面名 + " 不存在");
                 continue;
             }
-            配置.处理(数据页);
+            配置.处理(数据页, 报告);
         }
     } catch (const std::exception& 异常) {
         原因 = std::string("工作簿处理失败: ") + 异常.what();

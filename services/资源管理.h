@@ -54,16 +54,18 @@ public:
 
     // Workbook. Reads 路径 (".xlsx" appended unless it ends in .xlsx or .xls), converts every
     // configured sheet in the table's order and then calls 完成回调. When the file cannot be read
-    // or is no workbook, 完成回调 is not called: 失败回调 gets the reason instead.
+    // or is no workbook, 完成回调 is not called: 失败回调 gets the reason instead. Problems of the
+    // rows go to 报告 (by default the log).
     static void Excel(std::string 路径, 页面配置表 页面配置, std::function<void()> 完成回调,
-                      std::function<void(const std::string&)> 失败回调 = {});
+                      std::function<void(const std::string&)> 失败回调 = {}, 问题回调 报告 = 记录表格问题);
     // Reads an application file, the writable data folder's copy first, on the next frame.
     static engine::routine 读取应用资源(std::string 路径, 字节回调 回调方法);
     // The file 读取应用资源 reads for this path.
     static std::filesystem::path 应用资源位置(std::string 路径);
     // Converts the bytes of a workbook as Excel does once they have arrived; false, with the reason,
     // when they are no workbook.
-    static bool 处理工作簿(std::span<const std::uint8_t> 字节, const 页面配置表& 页面配置, std::string& 原因);
+    static bool 处理工作簿(std::span<const std::uint8_t> 字节, const 页面配置表& 页面配置, std::string& 原因,
+                           const 问题回调& 报告 = 记录表格问题);
     // One record per data row, in row order, fields set by header name; problems go to 报告 (by
     // default the log).
     template <engine::reflected T>

@@ -103,6 +103,18 @@ TEST_F(存档命令, CheckPassesSavesTheGameCanLoad) {
     EXPECT_TRUE(设置.错误.empty());
 }
 
+TEST_F(存档命令, CheckReportsAnIdThatDiffersFromTheFileNameAsTheGameWillCorrectIt) {
+    // The game loads such a file as the save its name says; the check passes and says so.
+    for (const char* 存的ID : {"别的存档", ".", "../../别处", "换\n行"}) {
+        auto 存档 = 存档样本::晚期存档();
+        存档->存档ID = 存的ID;
+        const auto r = 运行({"save", "check", 写存档("游戏存档.save", *存档).string()});
+        EXPECT_EQ(r.状态, 0) << 存的ID << r.错误;
+        EXPECT_NE(r.输出.find("): 存档ID与文件名不符，游戏读取时会改为 \"游戏存档\"\n"), std::string::npos) << r.输出;
+        EXPECT_EQ(r.输出.find('\n'), r.输出.size() - 1) << "one line, control characters shown escaped: " << r.输出;
+    }
+}
+
 TEST_F(存档命令, CheckReadsTheDotNetPeersSample) {
     if (存档样本::神谕目录().empty()) GTEST_SKIP() << "the NRBF oracle's folder is missing (set ARCADE_NRBF_ORACLE)";
     const fs::path 样本 = 存档样本::神谕目录() / "game.nrbf";
@@ -169,13 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                      return t.写("游戏.save", 存档格式::写入(*存档样本::游戏(1, "游戏", 1, 0, 0, true)).字节);
                  },
                  "the stream holds a \"游戏类\", not a \"游戏存档数据\""},
-        坏文件例{"IdOutsideTheFolder",
-                 [](坏存档& t) {
-                     auto 存档 = 存档样本::晚期存档();
-                     存档->存档ID = "../../别处";
-                     return t.写存档("逃.save", *存档);
-                 },
-                 "存档ID \"../../别处\" 不能用作存档文件名: 含有路径分隔符"},
         坏文件例{"RootIsAnArray",
                  [](坏存档& t) {
                      return t.写("数组.save", 根为([](auto& 图) { return 图.add_array(整数, {1, 2, 3}); }));

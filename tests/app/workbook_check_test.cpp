@@ -4,8 +4,10 @@
 
 #include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/arcade_process.h"
 #include "support/workbook_maker.h"
 
 namespace {
@@ -159,6 +161,42 @@ TEST(工作簿检查文件, AMissingFileSaysSo) {
     const auto r = 检查("/nonexistent/全表.xlsx");
     EXPECT_EQ(r.状态, 1);
     EXPECT_NE(r.错误.find("no such file: /nonexistent/全表.xlsx"), std::string::npos) << r.错误;
+}
+
+TEST(工作簿检查文件, AFileFarLargerThanAnyWorkbookIsRefusedUnread) {
+    temp_folder folder;
+    const fs::path file = folder.path() / "大.xlsx";
+    test_workbooks::write_text(file, "");
+    fs::resize_file(file, (std::uintmax_t{64} << 20) + 1);  // sparse: no disk, and no memory if left unread
+    const auto r = 检查(file);
+    EXPECT_EQ(r.状态, 1);
+    EXPECT_EQ(r.错误, "arcade workbook check: " + file.string() + " has 67108865 bytes, more than the 67108864 allowed\n");
+}
+
+TEST_F(工作簿检查, TheGameRefusesWhatTheCheckRefusesAValueOnlyInTheLastCellOfASheet) {
+    // Every real row, then one more holding a value only in XFD1048576: a record of defaults.
+    nlohmann::json 表 = nlohmann::json::object();
+    for (const auto& [名, 内容] : sheets) 表[名] = 内容;
+    const fs::path 来源 = folder.path() / "sheets.json";
+    test_workbooks::write_text(来源, 表.dump());
+    ASSERT_TRUE(test_workbooks::make_with_openpyxl(
+        folder.path() / "数据" / "全表.xlsx",
+        "import json\n"
+        "def auto(c):\n"
+        "    for f in (int, float):\n"
+        "        try: return f(c)\n"
+        "        except ValueError: pass\n"
+        "    return c\n"
+        "for name, text in json.load(open('" + 来源.string() + "', encoding='utf-8')).items():\n"
+        "    ws = book.create_sheet(name)\n"
+        "    for line in text.split('\\n'):\n"
+        "        if line: ws.append([auto(c) for c in line.split('\\t')])\n"
+        "book['活动表'].cell(row=1048576, column=16384, value='x')\n"));
+    const std::string 问题 = "工作表 活动表 第1048576行 A列: 字段 活动ID 不能取值 \"\": 不是整数";
+    应报告(检查(folder.path() / "数据" / "全表.xlsx"), (folder.path() / "数据" / "全表.xlsx").string() + ": " + 问题);
+    const auto 游戏 = run_arcade_process({"sim", "--seconds", "1", "--data-dir", (folder.path() / "数据").string()});
+    EXPECT_EQ(游戏.status, 1);
+    EXPECT_NE(游戏.err.find("arcade sim: the game cannot start: 配置表无法使用: " + 问题), std::string::npos) << 游戏.err;
 }
 
 }  // namespace

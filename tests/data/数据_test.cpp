@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override {
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         行为管理::重新开始();
         数据::重新开始();
@@ -156,7 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                    test_workbooks::replace(s, "游戏表", "合金战车\t1", "合金战车\t4");
                    test_workbooks::make(dir / "全表.xlsx", s);
                },
-               "游戏类型 4"}),
+               "游戏类型 4"},
+        // A cell that does not convert would put a made-up default into the save, as the check says.
+        失败例{"ACellThatDoesNotConvert",
+               [](const auto& dir, auto& s) {
+                   test_workbooks::replace(s, "活动表", "\t30\t500\t", "\t30\t五百\t");
+                   test_workbooks::make(dir / "全表.xlsx", s);
+               },
+               "配置表无法使用: 工作表 活动表 第2行 E列: 字段 举办价格 不能取值 \"五百\": 不是整数"}),
     [](const auto& info) { return std::string(info.param.名称); });
 
 TEST_F(数据启动, ContractsTheGameSurvivesAreWarnings) {

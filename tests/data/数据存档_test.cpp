@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         行为管理::重新开始();
         数据::重新开始();
@@ -107,6 +107,19 @@ TEST_F(数据存档, AnUnreadableSaveIsKeptAsideAndANewGameStarts) {
     for (const auto& e : fs::directory_iterator(存档文件().parent_path()))
         移开的 += e.path().filename().string().starts_with("游戏存档.save.corrupt-");
     EXPECT_EQ(移开的, 1u);
+}
+
+TEST_F(数据存档, ASaveThatExistsButCannotBeReadStopsTheStartAndIsLeftAlone) {
+    // A folder where the file should be: it exists, and nothing can read it as a file.
+    fs::create_directories(存档文件() / "里面");
+    数据* d = 启动();
+    EXPECT_EQ(d->加载状态, 数据加载状态::失败);
+    EXPECT_FALSE(d->存档数据);
+    EXPECT_NE(d->加载错误.find("无法读取 " + 存档文件().string()), std::string::npos) << d->加载错误;
+    EXPECT_TRUE(日志.contains(log_level::error, "游戏无法开始: 无法读取 " + 存档文件().string()));
+    EXPECT_FALSE(日志.contains(log_level::info, "未找到存档，创建新存档"));
+    EXPECT_TRUE(fs::is_directory(存档文件() / "里面"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(存档文件().parent_path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         行为管理::重新开始();
         数据::重新开始();

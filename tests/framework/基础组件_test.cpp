@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/基础组件.h"
+#include "framework/行为管理.h"
 #include "platform/log.h"
 #include "support/world_fixture.h"
 
@@ -27,6 +28,7 @@ struct 面板 : 基础组件 {
     using 基础组件::获取图片;
     using 基础组件::组件;
     using 基础组件::设置UI锚点;
+    using 基础组件::延迟销毁对象;
     using 基础组件::销毁对象;
 
 protected:
@@ -176,6 +178,28 @@ TEST_F(组件基类, DestroyingByNameForgetsTheName) {
     w.wake(*根);
     p->销毁对象("A");
     EXPECT_FALSE(p->对象缓存.contains("A"));
+}
+
+TEST_F(组件基类, DestroyingLaterForgetsTheNameAfterTheDelayButANegativeDelayKeepsIt) {
+    行为管理::重新开始();
+    auto* 根 = 建("面板", 画布);
+    const engine::ref<engine::scene_object> A(建("A", 根)), B(建("B", 根));
+    auto* p = 挂<面板>(根);
+    w.wake(*根);
+    engine::log_capture 日志;
+    p->延迟销毁对象("A", 0.5f);
+    p->延迟销毁对象("B", -1);
+    EXPECT_TRUE(日志.contains(engine::log_level::error, "延时时间不能为负数"));
+    step();
+    EXPECT_TRUE(A);
+    EXPECT_FALSE(B) << "a negative delay destroys at the end of the frame";
+    EXPECT_TRUE(p->对象缓存.contains("B"));
+    EXPECT_EQ(p->获取对象("B"), nullptr) << "the name stays and reads as none";
+    run_seconds(1);
+    EXPECT_FALSE(A);
+    EXPECT_FALSE(p->对象缓存.contains("A"));
+    EXPECT_TRUE(p->对象缓存.contains("B"));
+    行为管理::重新开始();
 }
 
 TEST_F(组件基类, SiblingQueries) {

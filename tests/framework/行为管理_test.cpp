@@ -1,4 +1,5 @@
 // The scheduler: per-frame table, named routines with their watcher, delayed and repeated calls.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,20 @@ TEST_F(调度, FailingCallbackEndsThePassAndRunsAgainNextFrame) {
     step();
     EXPECT_EQ(痕迹.size(), 1u);
     EXPECT_EQ(次数, 2);
+}
+
+TEST_F(调度, ACallbackThatRemovesItselfAndThrowsIsNamedInTheError) {
+    // A name too long to live inside the string, and enough new entries to move the table.
+    const std::string 名 = "一个名字很长很长的每帧调用方法";
+    s->添加每帧调用(名, [this, 名] {
+        s->移除每帧调用(名);
+        for (int i = 0; i < 64; ++i) s->添加每帧调用("新" + std::to_string(i), [] {});
+        throw std::runtime_error("坏了");
+    });
+    engine::log_capture 日志;
+    step();
+    EXPECT_TRUE(日志.contains(log_level::error, "每帧调用 " + 名 + " 失败: 坏了"));
+    EXPECT_FALSE(s->每帧调用方法字典.contains(名));
 }
 
 TEST_F(调度, GeneratedNamesAreDistinctEvenWithinOneTick) {

@@ -42,7 +42,7 @@ protected:
     }
     // Back to the start-up defaults so later tests do not see a deleted folder.
     void TearDown() override {
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         engine::set_asset_folder(engine::default_asset_folder());
         fs::remove_all(root_);
     }
@@ -70,8 +70,17 @@ TEST_F(Folders, DataFolderDefaultsFollowXdg) {
         env_scope xdg("XDG_DATA_HOME", nullptr);
         EXPECT_EQ(engine::default_data_folder(), fs::path("/home/player/.local/share/arcade"));
         env_scope no_home("HOME", nullptr);
-        EXPECT_EQ(engine::default_data_folder(), fs::path("arcade"));
+        EXPECT_EQ(engine::default_data_folder(), std::nullopt);  // never the working folder
     }
+}
+
+TEST_F(Folders, WithNoFolderSetAndNoDefaultTheDataFolderIsEmptyAndSaysSo) {
+    env_scope xdg("XDG_DATA_HOME", nullptr);
+    env_scope no_home("HOME", nullptr);
+    engine::forget_data_folder();
+    engine::log_capture log;
+    EXPECT_EQ(engine::data_folder(), fs::path());
+    EXPECT_TRUE(log.contains(engine::log_level::error, "neither XDG_DATA_HOME nor HOME"));
 }
 
 TEST_F(Folders, AssetFolderDefaultsToTheOneBesideTheBinary) {
@@ -120,6 +129,18 @@ TEST_F(Folders, ReadFileFailuresSayWhy) {
     const auto folder = engine::read_file(root_);
     EXPECT_FALSE(folder.bytes.has_value());
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos);
+}
+
+TEST_F(Folders, ReadFileRefusesAFileOverItsLimitUnread) {
+    const auto path = write("big", std::string(100, 'x'));
+    const auto refused = engine::read_file(path, 99);
+    EXPECT_FALSE(refused.bytes.has_value());
+    EXPECT_TRUE(refused.too_large);
+    EXPECT_NE(refused.error.find("has 100 bytes, more than the 99 allowed"), std::string::npos) << refused.error;
+    const auto read = engine::read_file(path, 100);
+    ASSERT_TRUE(read.bytes.has_value()) << read.error;
+    EXPECT_EQ(read.bytes->size(), 100u);
+    EXPECT_FALSE(read.too_large);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Preferences persist across opens; a damaged file gives defaults with a warning.
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -59,4 +62,19 @@ TEST(AtomicFile, FailureLeavesTargetUntouchedAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(engine::write_file_atomically("/proc/arcade-cannot/x.save", "data", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(Preferences, OpeningRemovesOnlyTheTemporariesOfItsOwnUnfinishedWrites) {
+    const auto dir = scratch("unfinished");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {".c.json.Ab3xZ9", ".c.json.zzzzzz", ".other.json.Ab3xZ9", "c.json.Ab3xZ9", ".c.json.Ab3xZ"})
+        std::ofstream(dir / name) << "{";
+    engine::preference_store store;
+    store.open(dir / "c.json");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".c.json.Ab3xZ", ".other.json.Ab3xZ9", "c.json.Ab3xZ9"}));
+    std::filesystem::remove_all(dir);
 }

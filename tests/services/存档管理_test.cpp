@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "framework/行为管理.h"
@@ -35,7 +37,7 @@ protected:
         管理 = 存档管理::单例();
     }
     void TearDown() override {
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         存档管理::重新开始();
     }
@@ -170,7 +172,7 @@ TEST_F(存档管理测试, IdsThatWouldLeaveTheSaveFolderAreRefused) {
     const std::pair<const char*, const char*> 例[] = {
         {"../../逃出", "含有路径分隔符"}, {"a/b", "含有路径分隔符"}, {"a\\b", "含有路径分隔符"},
         {"..", "含有 \"..\""},           {"x..y", "含有 \"..\""},     {"换\n行", "含有控制字符"},
-        {"\x7f", "含有控制字符"},
+        {"\x7f", "含有控制字符"},        {".", "以 \".\" 开头"},        {".隐藏", "以 \".\" 开头"},
     };
     for (const auto& [ID, 原因] : 例) {
         日志.clear();
@@ -190,15 +192,122 @@ TEST_F(存档管理测试, IdsThatWouldLeaveTheSaveFolderAreRefused) {
     EXPECT_FALSE(fs::exists(数据目录.path() / "逃出.save"));
 }
 
-TEST_F(存档管理测试, ASaveWhoseOwnIdLeavesTheFolderIsNotLoaded) {
-    // A crafted file: read under a good ID, it names a path outside for the next save.
-    auto 存档 = 存档样本::晚期存档();
-    存档->存档ID = "../../逃出";
-    const auto 字节 = 存档格式::写入(*存档).字节;
-    写文件("游戏存档.save", std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
-    EXPECT_EQ(读取("游戏存档"), nullptr);
-    EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 读取游戏存档缓存失败: 存档ID \"../../逃出\" 不能用作存档文件名"));
-    EXPECT_FALSE(管理->存档缓存.contains("游戏存档"));
+TEST_F(存档管理测试, TheFileNamesTheSaveWhateverIdIsStoredInside) {
+    // Another valid name, a hidden file's name, and a crafted path out of the folder: each is loaded
+    // as the save of its file, and every later save goes back to that one file.
+    for (const char* 存的ID : {"别的存档", ".", "../../逃出"}) {
+        日志.clear();
+        管理->存档缓存.clear();
+        fs::remove_all(存档目录());
+        auto 存档 = 存档样本::晚期存档();
+        存档->存档ID = 存的ID;
+        const auto 字节 = 存档格式::写入(*存档).字节;
+        写文件("游戏存档.save", std::string_view(reinterpret_cast<const char*>(字节.data()), 字节.size()));
+        const auto 读 = 读取("游戏存档");
+        ASSERT_TRUE(读) << 存的ID;
+        EXPECT_EQ(读->存档ID, "游戏存档");
+        EXPECT_EQ(读->钱, 存档->钱);
+        EXPECT_TRUE(日志.contains(log_level::warning, "[存档管理] 存档内的存档ID \"" + std::string(存的ID) +
+                                                          "\" 与文件名不符，已改为 \"游戏存档\""))
+            << 存的ID;
+        读->钱 = 77;
+        ASSERT_TRUE(保存(读));
+        EXPECT_EQ(目录内容(), std::vector<std::string>{"游戏存档.save"}) << 存的ID;
+        管理->存档缓存.clear();
+        EXPECT_EQ(读取("游戏存档")->钱, 77);
+    }
+    EXPECT_FALSE(fs::exists(数据目录.path() / "逃出.save"));
+    EXPECT_FALSE(fs::exists(数据目录.path() / "存档" / "逃出.save"));
+}
+
+TEST_F(存档管理测试, ASaveThatExistsButCannotBeReadIsLeftAloneAndSaysWhy) {
+    struct 例 {
+        const char* 名称;
+        std::function<void(const fs::path&)> 做成;
+    };
+    const 例 例子[] = {
+        {"a folder", [](const fs::path& 文件) { fs::create_directories(文件 / "里面"); }},
+        {"a pipe", [](const fs::path& 文件) { ASSERT_EQ(::mkfifo(文件.c_str(), 0600), 0); }},
+    };
+    for (const 例& e : 例子) {
+        fs::remove_all(存档目录());
+        fs::create_directories(存档目录());
+        const fs::path 文件 = 存档目录() / "游戏存档.save";
+        e.做成(文件);
+        日志.clear();
+        std::optional<std::string> 原因;
+        bool 回调了 = false;
+        管理->start_routine(管理->读取存档<游戏存档数据>(
+            "游戏存档", [&](std::shared_ptr<游戏存档数据>) { 回调了 = true; }, [&](const std::string& r) { 原因 = r; }));
+        ASSERT_TRUE(原因) << e.名称;
+        EXPECT_FALSE(回调了) << e.名称;
+        EXPECT_NE(原因->find("无法读取 " + 文件.string() + ": "), std::string::npos) << *原因;
+        EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 读取游戏存档缓存失败: 无法读取 ")) << e.名称;
+        EXPECT_FALSE(日志.contains(log_level::warning, "读不出的存档已移到")) << e.名称;
+        EXPECT_EQ(目录内容(), std::vector<std::string>{"游戏存档.save"}) << e.名称;
+        // Without a callback for it, the caller only hears of nothing: the file still stays.
+        EXPECT_EQ(读取("游戏存档"), nullptr) << e.名称;
+        EXPECT_EQ(目录内容(), std::vector<std::string>{"游戏存档.save"}) << e.名称;
+    }
+}
+
+TEST_F(存档管理测试, AFileFarLargerThanAnySaveIsNotASaveAndIsMovedAside) {
+    写文件("游戏存档.save", "");
+    fs::resize_file(存档目录() / "游戏存档.save", (std::uintmax_t{64} << 20) + 1);
+    std::optional<std::string> 原因;
+    管理->start_routine(管理->读取存档<游戏存档数据>("游戏存档", {}, [&](const std::string& r) { 原因 = r; }));
+    EXPECT_FALSE(原因);
+    EXPECT_TRUE(日志.contains(log_level::error, "不像是存档"));
+    ASSERT_EQ(目录内容().size(), 1u);
+    EXPECT_TRUE(目录内容()[0].starts_with("游戏存档.save.corrupt-"));
+}
+
+TEST_F(存档管理测试, TemporariesOfInterruptedSavesAreRemovedAtStartAndNothingElse) {
+    // A new run on the same folder.
+    w.reset();
+    存档管理::重新开始();
+    const std::vector<std::string> 临时 = {".游戏存档.save.Ab3xZ9", ".游戏设置.save.000000"};
+    const std::vector<std::string> 别的 = {
+        "游戏存档.save",        "游戏存档.save.Ab3xZ9",   ".游戏存档.save.Ab3xZ",   ".游戏存档.save.Ab3x-9",
+        ".笔记.txt.Ab3xZ9",     ".save.Ab3xZ9",           "游戏存档.save.corrupt-20240101-090000"};
+    for (const auto& 名 : 临时) 写文件(名, "半个存档");
+    for (const auto& 名 : 别的) 写文件(名, "留着");
+    fs::create_directories(存档目录() / ".文件夹.save.ABCDEF");
+    fs::create_symlink(数据目录.path() / "别处", 存档目录() / ".链接.save.ABCDEF");
+    管理 = 存档管理::单例();
+    std::vector<std::string> 留下 = 别的;
+    留下.insert(留下.end(), {".文件夹.save.ABCDEF", ".链接.save.ABCDEF"});
+    std::sort(留下.begin(), 留下.end());
+    EXPECT_EQ(目录内容(), 留下);
+    for (const auto& 名 : 临时) EXPECT_TRUE(日志.contains(log_level::info, "[存档管理] 已删除中断的保存留下的临时文件: " + 名));
+}
+
+TEST_F(存档管理测试, TheSaveStateSaysWhenSavesFailAndWhyUntilOneSucceeds) {
+    EXPECT_FALSE(管理->最近保存().失败中);
+    fs::remove_all(存档目录());
+    std::ofstream(存档目录()) << "a file where the save folder should be";
+    EXPECT_FALSE(保存(存档样本::晚期存档()));
+    EXPECT_FALSE(保存(存档样本::晚期存档()));
+    EXPECT_TRUE(管理->最近保存().失败中);
+    EXPECT_NE(管理->最近保存().原因.find(存档目录().string()), std::string::npos) << 管理->最近保存().原因;
+    EXPECT_EQ(管理->最近保存().失败次数, 2u);
+    fs::remove(存档目录());
+    EXPECT_TRUE(保存(存档样本::晚期存档()));
+    EXPECT_FALSE(管理->最近保存().失败中);
+    EXPECT_TRUE(管理->最近保存().原因.empty());
+    EXPECT_EQ(管理->最近保存().失败次数, 2u);
+}
+
+TEST_F(存档管理测试, ASaveFolderThatCannotBeMadeCountsAsFailingSavesAtOnce) {
+    // A new run on the same folder.
+    w.reset();
+    存档管理::重新开始();
+    fs::remove_all(数据目录.path() / "存档");
+    std::ofstream(数据目录.path() / "存档") << "not a folder";
+    管理 = 存档管理::单例();
+    EXPECT_TRUE(管理->最近保存().失败中);
+    EXPECT_NE(管理->最近保存().原因.find("创建目录失败"), std::string::npos) << 管理->最近保存().原因;
+    EXPECT_EQ(管理->最近保存().失败次数, 0u);
 }
 
 TEST_F(存档管理测试, ASaveThatCannotBeWrittenKeepsThePreviousFile) {

@@ -103,7 +103,7 @@ protected:
     }
     void TearDown() override {
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         构建设置::载入();
     }
 };

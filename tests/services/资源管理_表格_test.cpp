@@ -173,7 +173,7 @@ protected:
     }
     void TearDown() override {
         engine::set_asset_folder(engine::default_asset_folder());
-        engine::set_data_folder(engine::default_data_folder());
+        engine::forget_data_folder();
         world_test::TearDown();
         行为管理::重新开始();
     }
@@ -256,6 +256,17 @@ TEST_F(读取工作簿, AMissingFileNeverCompletesButSaysWhy) {
     EXPECT_EQ(失败[0].rfind("读取资源失败: ", 0), 0u) << 失败[0];
     ASSERT_EQ(日志.count(log_level::error), 1u);
     EXPECT_TRUE(日志.contains(log_level::error, 失败[0]));
+}
+
+TEST_F(读取工作簿, AFileFarLargerThanAnyWorkbookIsRefusedBeforeItIsRead) {
+    test_workbooks::write_text(data.path() / "全表.xlsx", "");
+    std::filesystem::resize_file(data.path() / "全表.xlsx", engine::spreadsheet_limits::max_file_bytes + 1);  // sparse
+    读取("全表");
+    step();
+    EXPECT_EQ(完成, 0);
+    ASSERT_EQ(失败.size(), 1u);
+    EXPECT_EQ(失败[0], "读取资源失败: " + (data.path() / "全表.xlsx").string() + " has 67108865 bytes, more than the "
+                                                                              "67108864 allowed");
 }
 
 TEST_F(读取工作簿, BytesThatAreNoWorkbookNeverComplete) {

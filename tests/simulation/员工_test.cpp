@@ -225,3 +225,18 @@ TEST_F(员工测试, PlacingAgainRestartsTheMemberFromIdling) {
     EXPECT_EQ(人->object().parent()->name(), 人->所在位置);
     EXPECT_EQ(人->rt->anchored_position, (engine::vec2{0, 0}));
 }
+
+TEST_F(员工测试, PlacingAgainCancelsASweepUnderWay) {
+    雇(1);
+    auto* 人 = 员工组件<员工_保洁>("保洁");
+    垃圾* 片 = 放垃圾();
+    const engine::ref<垃圾> 引用(片);
+    ASSERT_TRUE(等到([&] { return 人->行为 == 员工行为::处理事件; }, 60));
+    过(0.5f);
+    场景->更新保洁();
+    EXPECT_EQ(人->行为, 员工行为::发呆);
+    // The abandoned sweep would have ended a second later; any new one takes its full time.
+    过(1.2f);
+    EXPECT_TRUE(引用) << "the sweep was abandoned, so the garbage is still there";
+    EXPECT_EQ(存档->钱, 1000);
+}

@@ -80,6 +80,17 @@ TEST_F(金币测试, ATappedCoinFliesToTheCounterAndIsPaidOnceHoweverOftenItIsTa
     EXPECT_FALSE(引用);
 }
 
+TEST_F(金币测试, TwoFlightsLandingInOneFramePayOnce) {
+    掉落金币* 币 = 掉一枚(64);
+    const engine::ref<掉落金币> 引用(币);
+    过(1);
+    点(币);
+    点(币);  // both flights start, and would land, together
+    过(0.6f);
+    EXPECT_EQ(存档->钱, 1064);
+    EXPECT_FALSE(引用);
+}
+
 TEST_F(金币测试, WithAutoCollectACoinFliesByItselfThreeSecondsAfterItDropped) {
     存档->自动拾取网费 = true;
     掉落金币* 币 = 掉一枚(30);

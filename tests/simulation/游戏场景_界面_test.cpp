@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/preferences.h"
 #include "platform/widgets.h"
+#include "support/workbook_maker.h"
 #include "游戏夹具.h"
 
 namespace {
@@ -252,4 +253,16 @@ TEST_F(界面, AnArcadeTrackIsFollowedByAnotherWhenItEnds) {
     EXPECT_TRUE(音乐()->playing());
     EXPECT_EQ(音乐()->clip->path.rfind("配乐/街机厅", 0), 0u);
     EXPECT_TRUE(场景->当前音乐协程);
+}
+
+TEST_F(界面, WhenEveryArcadeTrackIsMissingTheFollowUpsStopAfterAFewTries) {
+    // The clips are gone: none cached, and an asset folder without them.
+    test_workbooks::temp_folder 空;
+    engine::set_asset_folder(空.path());
+    资源管理::按条件释放资源([](const std::string& 路径, const auto&) { return 路径.starts_with("配乐/"); });
+    开始();
+    EXPECT_EQ(日志次数(log_level::error, "找不到音乐: 配乐/街机厅"), 4u);  // the track and three follow-ups
+    过(1);
+    EXPECT_EQ(日志次数(log_level::error, "找不到音乐: 配乐/街机厅"), 4u);
+    engine::set_asset_folder(测试资源目录());
 }

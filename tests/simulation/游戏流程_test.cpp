@@ -1,10 +1,12 @@
 // The scene controller's flow on the real scene and workbook: the home screen, entering the arcade,
 // the one-second tick, the front-desk income period, months and holidays, activities, the auto-save
 // and the return to the home screen.
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/widgets.h"
+#include "services/存档管理.h"
 #include "simulation/垃圾.h"
 #include "simulation/场景设备.h"
 #include "simulation/游戏场景.h"
@@ -123,6 +125,16 @@ TEST_F(游戏流程, CollectingTheFrontDeskIncomeFliesItToTheCounter) {
     EXPECT_EQ(存档().钱, 之前 + 250);
 }
 
+TEST_F(游戏流程, WithoutItsCounterObjectTheDeskIncomeStaysAtTheDesk) {
+    开始();
+    存档().前台待领取收益 = 50;
+    engine::world::current().destroy_now(根->find_descendant("前台金币收益"));
+    场景->前台金币收益();
+    过(1);
+    EXPECT_EQ(存档().前台待领取收益, 50);
+    EXPECT_EQ(存档().钱, 1000);
+}
+
 TEST_F(游戏流程, MonthTwelveRollsOverIntoANewYear) {
     存档().当前月份 = 12;
     存档().月份计时器 = 179.99f;
@@ -224,6 +236,7 @@ TEST_F(游戏流程, AFailedAutoSaveKeepsItsErrorAndIsNotReportedAsSaved) {
     EXPECT_TRUE(日志.contains(log_level::error, "[存档管理] 保存游戏存档失败"));
     EXPECT_FALSE(日志.contains(log_level::info, "存档成功"));
     EXPECT_GT(场景->自动存档倒计时, 0) << "the next auto-save follows as usual";
+    EXPECT_TRUE(存档管理::单例()->最近保存().失败中);
 }
 
 TEST_F(游戏流程, ALoadedSaveContinuesAndTakesTheOfflinePath) {

@@ -219,6 +219,35 @@ TEST_F(顾客行为, ATapInTheLastMomentOfPatienceStartsOneExitOnly) {
     EXPECT_EQ(场景->当前存在顾客数量, 0);
 }
 
+TEST_F(顾客行为, AFailedServeInThePatiencesLastFrameLeavesOnceEvenWhenBothExitsWouldEndInOneFrame) {
+    存档游戏(1)->已解锁 = false;
+    顾客* 顾客 = 到前台的顾客();
+    const engine::ref<::顾客> 引用(顾客);
+    场景->当前存在顾客数量 = 1;
+    while (顾客->进店倒计时 > frame) 过(frame);
+    点(顾客);    // the serve fails: the customer sets off angrily
+    过(frame);  // and the patience runs out in this very frame
+    // One long frame ends the walk out of every exit that was started.
+    w.step(2.0f);
+    w.step(frame);
+    EXPECT_FALSE(引用);
+    EXPECT_EQ(场景->当前存在顾客数量, 0);
+}
+
+TEST_F(顾客行为, ReturningHomeWhileACustomerIsOnItsWayOutLeavesTheCountAtZero) {
+    存档游戏(1)->已解锁 = false;
+    顾客* 顾客 = 到前台的顾客();
+    const engine::ref<::顾客> 引用(顾客);
+    场景->当前存在顾客数量 = 1;
+    点(顾客);  // off to the door, out in one second
+    过(0.5f);
+    场景->返回首页();
+    // The frame that ends the walk out is the one that removes the customers.
+    w.step(1.0f);
+    EXPECT_FALSE(引用);
+    EXPECT_EQ(场景->当前存在顾客数量, 0);
+}
+
 TEST_F(顾客行为, TappingAQueuedCustomerDoesNothingAndTheNextIsCalledOnlyWhenTheDeskIsFree) {
     顾客* 第一位 = 到前台的顾客();
     顾客* 第二位 = 来一位顾客();
