@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "platform/folders.h"
@@ -20,26 +21,41 @@ constexpr const char* command_list =
     "Commands:\n"
     "  arcade [play]                         open the window and play\n"
     "  arcade sim --seconds S [--seed N] [--autoplay [--strategy greedy|idle]] [--data-dir D]\n"
-    "            [--fast-forward-offline H]\n"
+    "            [--fast-forward-offline H] [--quiet]\n"
     "                                        run headless for S seconds of game time, print one JSON line\n"
-    "  arcade shot FILE.png [--seconds S] [--room 1|2|3] [--open PANEL]\n"
+    "  arcade shot FILE.png [--seconds S] [--autoplay] [--room 1|2|3] [--open PANEL] [--home] [--quiet]\n"
     "                                        render one frame after S seconds into a PNG\n"
     "  arcade save dump FILE                 print a save file as JSON\n"
     "  arcade save check FILE                validate a save file\n"
     "  arcade workbook check FILE            check a workbook's sheets, columns and row order\n"
     "Common flags: --data-dir D, --assets D, --seed N, --log-level info|warning|error";
 
-// A finite decimal number, 0 or more (seconds, hours).
-CLI::Validator non_negative_number() {
+// A finite decimal number, 0 or more (seconds, hours), and at most the limit when one is given
+// (its meaning in words for the message).
+CLI::Validator non_negative_number(double most = 0, std::string most_means = {}) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [most, most_means](std::string& text) -> std::string {
             double value = 0;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
                 return "must be a number, 0 or more (got \"" + text + "\")";
+            if (most > 0 && value > most)
+                return "must be at most " + std::to_string(std::llround(most)) + ", " + most_means + " (got " + text + ")";
             return {};
         },
         "NUMBER>=0");
+}
+
+// A group of commands (save, workbook) names the word it does not know, or asks for one.
+int unknown_command(const CLI::App& group, const std::string& commands) {
+    const std::vector<std::string> extra = group.remaining();
+    if (extra.empty())
+        std::fprintf(stderr, "arcade: %s needs a command: %s (see arcade --help)\n", group.get_name().c_str(),
+                     commands.c_str());
+    else
+        std::fprintf(stderr, "arcade: %s has no command %s; it takes %s (see arcade --help)\n",
+                     group.get_name().c_str(), extra.front().c_str(), commands.c_str());
+    return 2;
 }
 
 CLI::Validator non_empty() {
@@ -108,12 +124,15 @@ int main(int argc, char** argv) {
     arcade::sim_options sim;
     double offline_hours = 0;
     auto* sim_command = app.add_subcommand("sim", "run headless as fast as possible and print one JSON line");
-    sim_command->add_option("--seconds", sim.seconds, "seconds of game time")->required()->check(non_negative_number());
+    sim_command->add_option("--seconds", sim.seconds, "seconds of game time")
+        ->required()
+        ->check(non_negative_number(arcade::longest_sim_seconds, "ten game-years"));
     auto* autoplay = sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
     std::string strategy = "greedy";
     sim_command->add_option("--strategy", strategy, "how the automatic player plays: greedy buys, idle taps nothing")
         ->check(CLI::IsMember({"greedy", "idle"}))
         ->needs(autoplay);
+    sim_command->add_flag("--quiet", sim.quiet, "no progress bar on the terminal");
     auto* offline = sim_command->add_option("--fast-forward-offline", offline_hours, "hours away before the run")
                         ->check(non_negative_number());
 
@@ -122,19 +141,29 @@ int main(int argc, char** argv) {
     auto* shot_command = app.add_subcommand("shot", "render one frame into a PNG without a display");
     shot_command->add_option("FILE", shot.file, "PNG file to write")->required()->check(non_empty());
     shot_command->add_option("--seconds", shot.seconds, "seconds of play before the frame")
-        ->check(non_negative_number());
-    shot_command->add_option("--room", shot.room, "hall to show: 1 arcade, 2 VR, 3 console")->check(CLI::Range(1, 3));
-    auto* open = shot_command->add_option("--open", panel, "panel to open first")->check(non_empty());
+        ->check(non_negative_number(arcade::longest_shot_seconds, "one game-day"));
+    shot_command->add_flag("--autoplay", shot.autoplay, "let the automatic player play before the frame");
+    auto* room = shot_command->add_option("--room", shot.room, "hall to show: 1 arcade, 2 VR, 3 console")
+                     ->check(CLI::Range(1, 3));
+    auto* open = shot_command->add_option("--open", panel, "panel to open before the frame: " + arcade::panel_names())
+                     ->check(non_empty());
+    shot_command->add_flag("--home", shot.home, "draw the home screen instead of a hall")
+        ->excludes(room)
+        ->excludes(shot_command->get_option("--autoplay"));
+    shot_command->add_flag("--quiet", shot.quiet, "no progress bar on the terminal");
 
     std::filesystem::path file;
-    auto* save = app.add_subcommand("save", "save files: dump or check")->require_subcommand(1);
+    auto* save = app.add_subcommand("save", "save files: dump or check")->require_subcommand(0, 1)->allow_extras();
     auto* save_dump = save->add_subcommand("dump", "print a save file as JSON");
     save_dump->add_option("FILE", file, "save file")->required();
     auto* save_check = save->add_subcommand("check", "validate a save file");
     save_check->add_option("FILE", file, "save file")->required();
-    auto* workbook = app.add_subcommand("workbook", "workbooks: check")->require_subcommand(1);
+    auto* workbook = app.add_subcommand("workbook", "workbooks: check")->require_subcommand(0, 1)->allow_extras();
     auto* workbook_check = workbook->add_subcommand("check", "check a workbook's sheets, columns and row order");
     workbook_check->add_option("FILE", file, "workbook (.xlsx or .xls)")->required();
+    // A word the groups do not know stays with them, to be named (see unknown_command).
+    save->fallthrough(false);
+    workbook->fallthrough(false);
 
     app.footer(command_list);  // set last so the commands' own help does not repeat it
 
@@ -145,6 +174,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return usage_error(e);
     }
+
+    if (*save && save->get_subcommands().empty()) return unknown_command(*save, "dump or check");
+    if (*workbook && workbook->get_subcommands().empty()) return unknown_command(*workbook, "check");
 
     const options common = resolve(flags);
     apply(common);

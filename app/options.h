@@ -24,6 +24,7 @@ struct sim_options {
     bool autoplay = false;                 // let the bot play
     游玩策略 strategy = 游玩策略::贪心;    // how the bot plays
     std::optional<double> offline_hours;   // --fast-forward-offline
+    bool quiet = false;                    // no progress bar
 };
 
 struct shot_options {
@@ -31,6 +32,13 @@ struct shot_options {
     double seconds = 0;             // play this long before the frame
     int room = 1;                   // 1 arcade hall, 2 VR hall, 3 console hall
     std::optional<std::string> open_panel;
+    bool home = false;              // stay on the home screen
+    bool autoplay = false;          // let the bot play before the frame
+    bool quiet = false;             // no progress bar
 };
+
+// The longest runs that make sense: ten game-years of balance for sim, a game-day for a picture.
+inline constexpr double longest_sim_seconds = 10 * 365 * 86400.0;
+inline constexpr double longest_shot_seconds = 86400;
 
 }  // namespace arcade

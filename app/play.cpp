@@ -1,6 +1,7 @@
 // `arcade play` (the default command): the game in a window, started the way every backend starts
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/commands.h"
@@ -8,6 +9,7 @@
 #include "panels/注册面板.h"
 #include "platform/audio.h"
 #include "platform/link_opener.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
@@ -38,9 +40,11 @@ struct mixer_while_playing {
 }  // namespace
 
 int run_play(const options&) {
-    std::string error;
-    auto window = engine::sdl::window_backend::open(error);
-    if (!window) {
+    std::string error = engine::sdl::why_no_display();
+    std::unique_ptr<engine::sdl::window_backend> window;
+    if (error.empty()) window = engine::sdl::window_backend::open(error);
+    if (window) error = engine::sdl::why_no_display();
+    if (!error.empty()) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }

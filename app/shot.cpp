@@ -1,5 +1,6 @@
-// `arcade shot`: the game played headless for a while in fixed 1/60 s frames, moved to a hall,
-// optionally with a panel open, then one frame drawn offscreen into a PNG.
+// `arcade shot`: the game played headless for a while in fixed 1/60 s frames, on the home screen or
+// in a hall, optionally by the automatic player and with a panel open, then one frame drawn
+// offscreen into a PNG.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,27 +8,28 @@
 
 #include "ads/gg.h"
 #include "app/commands.h"
+#include "app/progress_bar.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/clock.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
+#include "simulation/场景设备.h"
 #include "simulation/游戏启动.h"
-#include "simulation/面板.h"
+#include "simulation/游戏场景.h"
 #include "simulation/自动游玩.h"
+#include "simulation/面板.h"
 
 namespace arcade {
 namespace {
 
 constexpr float frame_seconds = 1.0f / 60;
 constexpr int load_frame_limit = 600;
-// Long enough for the hall's slide to end.
+// Long enough for the hall's slide and a panel's opening to end.
 constexpr double settle_seconds = 1.0;
 // The name --open takes for the advert overlay, and how long a shot waits for an advert to load.
 constexpr const char* advert_overlay = "广告画面";
 constexpr double advert_wait_seconds = 30;
-// A day of play is plenty for a picture; beyond it the run only takes long.
-constexpr double longest_run = 86400;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "arcade shot: %s\n", message.c_str());
@@ -35,11 +37,14 @@ int fail(const std::string& message) {
 }
 
 // The clock moves with game time so timers that read it see the minutes pass.
-void play_for(double seconds, const stop_on_signals& stop) {
+void play_for(double seconds, const stop_on_signals& stop, 自动游玩* player = nullptr,
+              progress_bar* progress = nullptr) {
     const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
     for (std::uint64_t frame = 0; frame < frames && !stop.requested(); ++frame) {
+        if (player) player->每帧();
         engine::local_clock::advance(frame_seconds);
         engine::world::current().step(frame_seconds);
+        if (progress) progress->update(static_cast<double>(frame + 1) * frame_seconds);
     }
 }
 
@@ -65,30 +70,60 @@ bool open_advert(engine::scene_object& root, const stop_on_signals& stop) {
     return lucky_cat && 按下按钮(*lucky_cat, "广告2");
 }
 
-// A panel opens through its menu button, a menu panel by its own opening, any other object by that
-// name is shown on top.
-bool open_panel(engine::scene_object& root, const std::string& name, const stop_on_signals& stop) {
-    close_open_panels(root);
-    if (name == advert_overlay) return open_advert(root, stop);
-    if (按下按钮(root, name)) return true;
-    engine::scene_object* panel = root.find_descendant(name);
-    if (!panel) return false;
-    if (auto* menu = panel->get_component<菜单面板>()) {
-        menu->打开面板();
-        return true;
+bool in_room(const 场景设备& machine, int room) {
+    switch (room) {
+        case 2: return dynamic_cast<const 场景设备_vr*>(&machine) != nullptr;
+        case 3: return dynamic_cast<const 场景设备_主机*>(&machine) != nullptr;
+        default: return dynamic_cast<const 场景设备_街机*>(&machine) != nullptr;
     }
-    panel->set_as_last_sibling();
-    panel->set_active(true);
-    return true;
+}
+
+场景设备* first_machine(游戏场景& scene, int room) {
+    for (const auto& [id, machine] : scene.设备字典)
+        if (machine && in_room(*machine, room)) return machine.get();
+    return nullptr;
+}
+
+// Opens the panel as the game does, in place of any the entry opened: a menu panel as its button would,
+// the machine panel for the hall's first machine as a tap on it would, the dialog as a purchase shows
+// it, the advert as the lucky cat starts one. Empty when it opened.
+std::string open_panel(游戏场景& scene, const std::string& name, int room, const stop_on_signals& stop) {
+    close_open_panels(*scene.g);
+    if (name == advert_overlay) return open_advert(*scene.g, stop) ? std::string() : "the advert did not open";
+    engine::scene_object* object = scene.g->find_descendant(name);
+    面板* panel = object ? object->get_component<面板>() : nullptr;
+    if (!panel) return "the scene's " + name + " has no panel in this build";
+    if (auto* menu = dynamic_cast<菜单面板*>(panel)) {
+        scene.禁用滑动检测 = true;
+        menu->打开面板();
+    } else if (dynamic_cast<设备面板*>(panel)) {
+        场景设备* machine = first_machine(scene, room);
+        if (!machine) return "no machine in hall " + std::to_string(room) + " to open " + name + " for";
+        scene.打开升级设备面板(machine);
+    } else if (dynamic_cast<确认面板*>(panel)) {
+        scene.显示确认弹窗(nullptr, nullptr, "温馨提示", "确定要进行此次操作吗");
+    }
+    play_for(settle_seconds, stop);
+    return panel->已打开() ? std::string() : name + " did not open";
 }
 
 }  // namespace
 
+std::string panel_names() {
+    std::string names;
+    for (const char* name : 游戏场景::面板对象()) names.append(name).append(", ");
+    return names + advert_overlay;
+}
+
+bool is_panel_name(const std::string& name) {
+    for (const char* panel : 游戏场景::面板对象())
+        if (name == panel) return true;
+    return name == advert_overlay;
+}
+
 int run_shot(const options& common, const shot_options& shot) {
-    if (shot.seconds > longest_run) {
-        std::fprintf(stderr, "arcade shot: --seconds must be at most %.0f\n", longest_run);
-        return 2;
-    }
+    if (shot.open_panel && !is_panel_name(*shot.open_panel))
+        return fail("there is no panel " + *shot.open_panel + "; --open takes " + panel_names());
     const scratch_data_folder scratch(common);
     if (!scratch.ready()) return fail(scratch.error());
     const stop_on_signals stop;
@@ -99,18 +134,21 @@ int run_shot(const options& common, const shot_options& shot) {
     engine::scene_object* root = 载入游戏场景(注册面板组件, error);
     if (!root) return fail(error);
     if (!等待加载完成(frame_seconds, load_frame_limit, error)) return fail("the game cannot start: " + error);
-    if (!按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
-    play_for(shot.seconds, stop);
-    if (const char* arrow = arrow_to(shot.room)) {
+    游戏场景* scene = root->get_component<游戏场景>();
+    if (!scene) return fail(std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景");
+    if (!shot.home && !按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+    自动游玩 player(*scene);
+    {
+        progress_bar progress("shot", shot.seconds, !shot.quiet);
+        play_for(shot.seconds, stop, shot.autoplay ? &player : nullptr, &progress);
+    }
+    if (const char* arrow = shot.home ? nullptr : arrow_to(shot.room)) {
         if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
         play_for(settle_seconds, stop);
     }
     if (shot.open_panel) {
-        if (!open_panel(*root, *shot.open_panel, stop)) {
-            std::fprintf(stderr, "arcade shot: no panel or button named %s\n", shot.open_panel->c_str());
-            return 2;
-        }
-        play_for(settle_seconds, stop);
+        const std::string why = open_panel(*scene, *shot.open_panel, shot.room, stop);
+        if (!why.empty()) return fail(why);
     }
     if (stop.requested()) return stop.exit_status();
     if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);

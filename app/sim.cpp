@@ -11,8 +11,10 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/progress_bar.h"
 #include "app/run_guards.h"
 #include "app/sim_report.h"
+#include "data/数据.h"
 #include "data/游戏存档数据.h"
 #include "framework/行为管理.h"
 #include "panels/注册面板.h"
@@ -31,8 +33,6 @@ namespace {
 constexpr int frames_per_second = 60;
 constexpr float frame_seconds = 1.0f / frames_per_second;
 constexpr int load_frame_limit = 600;
-// A billion seconds is over thirty years of game time; beyond it the frame count loses meaning.
-constexpr double longest_run = 1e9;
 
 // A new game starts at the same local instant every time, so the same seed gives the same game; a
 // save left by an earlier run goes on from the moment that run last ran.
@@ -61,13 +61,14 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The run ends with a save, as quitting the game does, so the file holds the state the line reports.
+void save_at_end() {
+    行为管理::单例()->开启协程(存档管理::单例()->保存存档<游戏存档数据>(数据::单例()->存档数据));
+}
+
 }  // namespace
 
 int run_sim(const options& common, const sim_options& sim) {
-    if (sim.seconds > longest_run) {
-        std::fprintf(stderr, "arcade sim: --seconds must be at most %.0f\n", longest_run);
-        return 2;
-    }
     const scratch_data_folder scratch(common);
     if (!scratch.ready()) return fail(scratch.error());
     const stop_on_signals stop;
@@ -93,13 +94,19 @@ int run_sim(const options& common, const sim_options& sim) {
     bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     std::uint64_t played = 0;
-    for (; played < frames && !stop.requested(); ++played) {
-        if (sim.autoplay) player.每帧();
-        engine::local_clock::advance(frame_seconds);
-        world.step(frame_seconds);
-        visits.look(*scene);
-        bought.look(*scene->cd(), static_cast<double>(played + 1) / frames_per_second);
+    {
+        progress_bar progress("sim", static_cast<double>(frames) / frames_per_second, !sim.quiet);
+        for (; played < frames && !stop.requested(); ++played) {
+            if (sim.autoplay) player.每帧();
+            engine::local_clock::advance(frame_seconds);
+            world.step(frame_seconds);
+            visits.look(*scene);
+            const double done = static_cast<double>(played + 1) / frames_per_second;
+            bought.look(*scene->cd(), done);
+            progress.update(done);
+        }
     }
+    save_at_end();
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
     const sim_result result{
@@ -112,7 +119,11 @@ int run_sim(const options& common, const sim_options& sim) {
         .offline_earnings = offline_earnings,
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
-    return stop.requested() ? stop.exit_status() : 0;
+    std::fflush(stdout);
+    if (stop.requested()) return stop.exit_status();
+    if (const std::uint64_t failed = 存档管理::单例()->最近保存().失败次数; failed > 0)
+        return fail(std::to_string(failed) + (failed == 1 ? " save" : " saves") + " could not be written");
+    return 0;
 }
 
 }  // namespace arcade

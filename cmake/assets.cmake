@@ -1,8 +1,11 @@
 # The asset folder beside the binary: every file under assets/ copied as it is, except the
 # workbook's sheet sources, which become ${build}/assets/全表.xlsx through tools/workbook.
-pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
-add_executable(make_workbook ${PROJECT_SOURCE_DIR}/tools/workbook/make_workbook.c)
-target_link_libraries(make_workbook PRIVATE PkgConfig::XLSXWRITER m)
+include(cmake/tools.cmake)
+arcade_tool(make_workbook tools/workbook/make_workbook.c)
+if(TARGET make_workbook)
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+  target_link_libraries(make_workbook PRIVATE PkgConfig::XLSXWRITER m)
+endif()
 
 set(asset_source_dir ${PROJECT_SOURCE_DIR}/assets)
 set(asset_build_dir ${PROJECT_BINARY_DIR}/assets)
@@ -15,8 +18,8 @@ foreach(sheet IN LISTS workbook_sheets)
 endforeach()
 add_custom_command(OUTPUT ${asset_build_dir}/全表.xlsx
   COMMAND ${CMAKE_COMMAND} -E make_directory ${asset_build_dir}
-  COMMAND make_workbook ${asset_build_dir}/全表.xlsx ${workbook_sources}
-  DEPENDS make_workbook ${workbook_sources}
+  COMMAND ${make_workbook_command} ${asset_build_dir}/全表.xlsx ${workbook_sources}
+  DEPENDS ${make_workbook_command} ${workbook_sources}
   COMMENT "Building 全表.xlsx from assets/workbook"
   VERBATIM)
 

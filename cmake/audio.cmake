@@ -1,6 +1,8 @@
 # The sound effects and music: synthesized at build time into ${build}/assets/音效 and 配乐.
-add_executable(make_audio ${PROJECT_SOURCE_DIR}/tools/audio/make_audio.c)
-target_link_libraries(make_audio PRIVATE m)
+arcade_tool(make_audio tools/audio/make_audio.c)
+if(TARGET make_audio)
+  target_link_libraries(make_audio PRIVATE m)
+endif()
 
 set(audio_files)
 foreach(name 按钮点击 按钮关闭后退 获得金币 街机音效1 街机音效2 街机音效3 街机音效4 街机音效5 街机音效6
@@ -14,8 +16,8 @@ endforeach()
 
 add_custom_command(OUTPUT ${audio_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${asset_build_dir}
-  COMMAND make_audio ${asset_build_dir}
-  DEPENDS make_audio
+  COMMAND ${make_audio_command} ${asset_build_dir}
+  DEPENDS ${make_audio_command}
   COMMENT "Synthesizing the sound effects and music"
   VERBATIM)
 add_custom_target(arcade_audio ALL DEPENDS ${audio_files})

@@ -44,7 +44,7 @@ arcade_sources(sdl_sources platform/sdl)
 if(sdl_sources)
   add_library(arcade_platform_sdl STATIC ${sdl_sources})
   target_link_libraries(arcade_platform_sdl PUBLIC arcade_platform SDL2::SDL2 SDL2_image::SDL2_image
-    SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::FONTCONFIG)
+    SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::FONTCONFIG PkgConfig::ALSA)
 endif()
 
 # The game, one library per layer, each linking only the layer below it (and through it the rest):

@@ -1,6 +1,9 @@
 # One GoogleTest binary per source folder (tests/<folder>/*.cpp), one benchmark binary per bench/*.cpp.
 enable_testing()
 include(GoogleTest)
+# What the test run needs (the test binaries and the game they start) and the benchmarks, by name.
+add_custom_target(arcade_tests)
+add_custom_target(arcade_benchmarks)
 
 file(GLOB test_dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir IN LISTS test_dirs)
@@ -31,9 +34,12 @@ foreach(dir IN LISTS test_dirs)
   endif()
   target_link_libraries(test_${layer} PRIVATE ${tested} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${layer} PRIVATE
-    ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ARCADE_MAKE_WORKBOOK="${make_workbook_file}")
   add_dependencies(test_${layer} arcade)
-  gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+  add_dependencies(arcade_tests test_${layer})
+  # Tests are named by their cases alone (see support/case_name.h), not by a dump of each case.
+  gtest_discover_tests(test_${layer} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ARCADE_ASSETS=${PROJECT_BINARY_DIR}/assets")
 endforeach()
 
@@ -50,6 +56,7 @@ foreach(src IN LISTS bench_sources)
   target_link_libraries(${name} PRIVATE bench_support benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_dependencies(arcade_benchmarks ${name})
 endforeach()
 # The renderer benchmark draws with the window's renderer.
 target_link_libraries(bench_render PRIVATE arcade_platform_sdl)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ struct log_state {
     std::ofstream file;
     std::size_t errors = 0;
     std::vector<log_capture*> captures;
+    std::string status_line;
 };
 
 log_state& state() {
@@ -43,7 +45,8 @@ void log_write(log_level level, std::string_view text) {
         echo = echo || capture->echo_;
     }
     if (echo && level >= s.minimum) {
-        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s%s%.*s\n%s", s.status_line.empty() ? "" : "\r\033[K", prefix(level),
+                     static_cast<int>(text.size()), text.data(), s.status_line.c_str());
     }
     if (s.file.is_open()) {
         s.file << prefix(level) << text << '\n';
@@ -54,6 +57,14 @@ void log_write(log_level level, std::string_view text) {
 void log_info(std::string_view text) { log_write(log_level::info, text); }
 void log_warning(std::string_view text) { log_write(log_level::warning, text); }
 void log_error(std::string_view text) { log_write(log_level::error, text); }
+
+void show_status_line(std::string_view text) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.status_line = text;
+    std::fprintf(stderr, "\r%s\033[K", s.status_line.c_str());
+    std::fflush(stderr);
+}
 
 void set_log_level(log_level minimum) {
     std::lock_guard lock(state().mutex);

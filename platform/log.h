@@ -22,6 +22,9 @@ void log_write(log_level level, std::string_view text);
 
 // Lines below this level are not printed to stderr (they are still captured and counted).
 void set_log_level(log_level minimum);
+// A line that stays at the foot of stderr (a progress bar): log lines print above it. Shown again
+// with new text, cleared with an empty one.
+void show_status_line(std::string_view text);
 // Parses "info", "warning" or "error"; false for anything else.
 bool parse_log_level(std::string_view name, log_level& out);
 // Also appends every line to this file (empty path: no file).

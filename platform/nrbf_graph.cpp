@@ -250,10 +250,10 @@ const class_layout& graph::define_class(std::string name, std::vector<member_spe
 value graph::text(std::string_view s) {
     char* copy = nullptr;
     if (s.size() > text_block_size / 4) {
-        copy = text_blocks_.emplace_back(std::make_unique<char[]>(s.size())).get();  // a block of its own
+        copy = text_blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(s.size())).get();  // a block of its own
     } else {
         if (s.size() > text_left_) {
-            text_next_ = text_blocks_.emplace_back(std::make_unique<char[]>(text_block_size)).get();
+            text_next_ = text_blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text_block_size)).get();
             text_left_ = text_block_size;
         }
         copy = text_next_;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -93,6 +94,7 @@ struct member_info {
     binary_type kind = binary_type::primitive;
     primitive_type primitive = primitive_type::int32;
     std::string type_name;  // class and system-class members
+    bool operator==(const member_info&) const = default;
 };
 
 member_info info_for(std::string name, const type& declared, std::string_view library) {
@@ -220,9 +222,8 @@ private:
     void u8(std::uint8_t v) { out_.push_back(v); }
     void put(record r) { u8(static_cast<std::uint8_t>(r)); }
     void raw(const void* p, std::size_t n) {
-        const std::size_t at = out_.size();
-        out_.resize(at + n);
-        if (n) std::memcpy(out_.data() + at, p, n);
+        const auto* bytes = static_cast<const std::uint8_t*>(p);
+        out_.insert(out_.end(), bytes, bytes + n);
     }
     template <class T>
     void little(T v) {
@@ -285,28 +286,19 @@ private:
 
     // ---- shapes ----
 
+    // Shapes of one name are few: an equal one is found by comparing members.
     shape& make_shape(std::string name, bool system, std::vector<member_info> members) {
-        std::string signature = name;
-        signature += system ? '\1' : '\0';
-        for (const member_info& m : members) {
-            signature += m.name;
-            signature += '\0';
-            signature += static_cast<char>(m.kind);
-            signature += static_cast<char>(m.primitive);
-            signature += m.type_name;
-            signature += '\0';
-        }
-        auto& s = shapes_[signature];
-        if (!s) {
-            s = std::make_unique<shape>();
-            s->needs_library = !system;
-            for (const member_info& m : members)
-                if (m.kind == binary_type::class_) s->needs_library = true;
-            s->slot = &slots_[name];
-            s->name = std::move(name);
-            s->system = system;
-            s->members = std::move(members);
-        }
+        auto& [slot, same_name] = slots_[name];
+        for (const auto& s : same_name)
+            if (s->system == system && s->members == members) return *s;
+        auto& s = same_name.emplace_back(std::make_unique<shape>());
+        s->needs_library = !system;
+        for (const member_info& m : members)
+            if (m.kind == binary_type::class_) s->needs_library = true;
+        s->slot = &slot;
+        s->name = std::move(name);
+        s->system = system;
+        s->members = std::move(members);
         return *s;
     }
 
@@ -639,7 +631,7 @@ private:
                 return;
             default: break;
         }
-        const member_info info = info_for({}, element, library_);  // the element type as named in the array
+        const member_info& info = element_info(element);
         if (info.kind == binary_type::class_) ensure_library();
         put(record::binary_array);
         i32(id);
@@ -649,6 +641,13 @@ private:
         u8(static_cast<std::uint8_t>(info.kind));
         extra_info(info.kind, info.primitive, info.type_name);
         elements(element, items, length, where, depth);
+    }
+
+    // The element type as an array record names it, worked out once per type and stream.
+    const member_info& element_info(const type& element) {
+        auto [it, inserted] = element_infos_.try_emplace(&element);
+        if (inserted) it->second = info_for({}, element, library_);
+        return it->second;
     }
 
     void padding(primitive_type p, std::size_t count) {
@@ -768,8 +767,8 @@ private:
     std::vector<job> queue_;
     std::size_t head_ = 0;
 
-    std::unordered_map<std::string, std::unique_ptr<shape>> shapes_;
-    std::unordered_map<std::string, name_slot> slots_;
+    std::unordered_map<const type*, member_info> element_infos_;
+    std::unordered_map<std::string, std::pair<name_slot, std::vector<std::unique_ptr<shape>>>> slots_;
     std::unordered_map<shape_key, shape*, shape_key_hash> shape_cache_;
 };
 

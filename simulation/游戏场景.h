@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,8 @@ public:
                       const std::string& 内容);
     // Whether any pop-up panel or the dialog is showing.
     bool 有面板打开();
+    // The objects that carry the pop-up panels and the dialog.
+    static std::span<const char* const> 面板对象();
 
     // Set by the advert layer, which lives above the simulation; called once when the scene starts.
     static inline std::function<void()> 广告初始化;

@@ -209,6 +209,8 @@ bool 游戏场景::打开菜单面板(const std::string& 对象名字, bool 禁�
     return true;
 }
 
+std::span<const char* const> 游戏场景::面板对象() { return 面板名称; }
+
 bool 游戏场景::有面板打开() {
     for (const char* 名 : 面板名称)
         if (engine::scene_object* 对象 = 获取对象(名))

@@ -51,11 +51,17 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         scene.draw(w);
         SDL_RenderPresent(renderer.get());  // a software renderer has drawn into the surface already
     }
-    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
+    // The file is closed here, not by the PNG writer, which ignores a failing close: the last bytes
+    // reach the disk only then.
+    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file.string() + ": " + SDL_GetError();
         return false;
     }
-    return true;
+    const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+    if (!written) error = "cannot write " + file.string() + ": " + IMG_GetError();
+    if (SDL_RWclose(out) != 0 && written) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    return error.empty();
 }
 
 }  // namespace engine::sdl

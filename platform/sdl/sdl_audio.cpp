@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <cmath>
 #include <string>
@@ -25,10 +26,20 @@ bool open_device() {
     return false;
 }
 
+// alsa-lib prints every step of its failed search for a card; the game says once that it is silent.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool open_device_quietly() {
+    snd_lib_error_set_handler(quiet_alsa);
+    const bool opened = open_device();
+    snd_lib_error_set_handler(nullptr);
+    return opened;
+}
+
 // SDL does not fall back to the dummy driver by itself, and a missing sound card must not stop the game.
 bool open_device_or_dummy() {
-    if (open_device()) return true;
-    log_warning("no sound device; playing silently");
+    if (open_device_quietly()) return true;
+    log_info("no sound device; playing silently");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = open_device();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "simulation/游戏场景.h"
 #include "support/arcade_process.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
     const auto r = run_arcade_process({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* text : {"arcade [play]", "arcade sim --seconds S", "--autoplay", "--fast-forward-offline H",
-                             "arcade shot FILE.png", "--room 1|2|3", "--open PANEL", "arcade save dump FILE",
+                             "arcade shot FILE.png", "--room 1|2|3", "--open PANEL", "--home", "--quiet", "arcade save dump FILE",
                              "arcade save check FILE", "arcade workbook check FILE", "--data-dir", "--assets",
                              "--seed", "--log-level"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
@@ -28,8 +30,15 @@ TEST(Cli, HelpListsEveryCommandAndCommonFlag) {
 TEST(Cli, CommandHelpShowsItsFlags) {
     const auto r = run_arcade_process({"shot", "--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("--room"), std::string::npos);
-    EXPECT_NE(r.out.find("FILE"), std::string::npos);
+    for (const char* flag : {"--room", "FILE", "--autoplay", "--home", "--quiet"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(Cli, ShotHelpListsEveryPanelOfTheScene) {
+    const auto r = run_arcade_process({"shot", "--help"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(游戏场景::面板对象().empty());
+    for (const char* panel : 游戏场景::面板对象()) EXPECT_NE(r.out.find(panel), std::string::npos) << panel;
 }
 
 struct bad_case {
@@ -60,8 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{{"--seed", "-1"}, "--seed"}, bad_case{{"--seed", "4294967296"}, "--seed"},
                     bad_case{{"--seed", "x"}, "--seed"}, bad_case{{"--log-level", "loud"}, "--log-level"},
                     bad_case{{"--data-dir", ""}, "--data-dir"}, bad_case{{"--bogus"}, "--bogus"},
-                    bad_case{{"dance"}, "dance"}, bad_case{{"save"}, "subcommand"},
+                    bad_case{{"dance"}, "dance"}, bad_case{{"save"}, "save needs a command: dump or check"},
+                    bad_case{{"save", "frob", "x"}, "save has no command frob"},
+                    bad_case{{"workbook", "frob"}, "workbook has no command frob"},
+                    bad_case{{"workbook"}, "workbook needs a command: check"},
+                    bad_case{{"sim", "--seconds", "315360001"}, "ten game-years"},
+                    bad_case{{"shot", "a.png", "--seconds", "86401"}, "one game-day"},
+                    bad_case{{"shot", "a.png", "--home", "--room", "2"}, "--home"},
+                    bad_case{{"shot", "a.png", "--home", "--autoplay"}, "--home"},
                     bad_case{{"save", "dump"}, "FILE"}, bad_case{{"workbook", "check"}, "FILE"},
-                    bad_case{{"play", "--seconds", "5"}, "--seconds"}));
+                    bad_case{{"play", "--seconds", "5"}, "--seconds"}),
+    [](const auto& info) { return case_name(info.param.args); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "simulation/游戏场景.h"
 #include "support/arcade_process.h"
 
 namespace {
@@ -81,7 +82,10 @@ TEST_F(shot_command, BadFlagsAreRefusedWithoutAPicture) {
     const std::vector<bad_case> cases = {
         {{"--room", "4"}, 2, "--room"},
         {{"--seconds", "-1"}, 2, "--seconds"},
-        {{"--open", "没有这个面板"}, 2, "没有这个面板"},
+        {{"--seconds", "86401"}, 2, "one game-day"},
+        {{"--home", "--room", "2"}, 2, "--home"},
+        // Nothing by that name: the message lists what --open takes.
+        {{"--open", "没有这个面板"}, 1, "--open takes 升级解锁设备面板, 雇佣员工面板"},
     };
     for (const bad_case& c : cases) {
         const arcade_run r = shot("bad.png", c.flags);
@@ -95,4 +99,53 @@ TEST_F(shot_command, AnUnwritableFileIsAnError) {
     const arcade_run r = shot("no_such_folder/frame.png", {});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+// The writer's failure shows only when the file is closed: the device takes nothing.
+TEST_F(shot_command, AFullDeviceIsAnError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const arcade_run r = run_arcade_process({"shot", "/dev/full", "--data-dir", (folder / "data").string(),
+                                             "--log-level", "error"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+}
+
+TEST_F(shot_command, HomeAndAutoplayDrawOtherFramesThanAQuietHall) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+        {"hall.png", {"--seconds", "120", "--seed", "5"}},
+        {"home.png", {"--seconds", "120", "--seed", "5", "--home"}},
+        {"played.png", {"--seconds", "120", "--seed", "5", "--autoplay"}},
+    };
+    for (const auto& [name, flags] : runs) {
+        const arcade_run r = shot(name, flags);
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_GT(read_png(folder / name).bytes, flat_frame_bytes) << name;
+    }
+    const std::string hall = file_text(folder / "hall.png");
+    EXPECT_NE(file_text(folder / "home.png"), hall);
+    EXPECT_NE(file_text(folder / "played.png"), hall);
+}
+
+// A panel of the scene either opens, and is in the picture, or the run says why and writes none.
+TEST_F(shot_command, EveryPanelTheHelpNamesOpensOrFailsWithStatusOne) {
+    for (const char* panel : 游戏场景::面板对象()) {
+        fs::remove(folder / "panel.png");
+        const arcade_run r = shot("panel.png", {"--open", panel});
+        if (r.status == 0) {
+            EXPECT_EQ(read_png(folder / "panel.png").width, 1080u) << panel;
+        } else {
+            EXPECT_EQ(r.status, 1) << panel << ": " << r.err;
+            EXPECT_NE(r.err.find(panel), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(folder / "panel.png")) << panel;
+        }
+    }
+}
+
+TEST_F(shot_command, AnOpenedPanelIsInThePicture) {
+    for (const char* panel : {"确认弹窗", "升级解锁设备面板", "雇佣员工面板"}) {
+        ASSERT_EQ(shot("plain.png", {"--seed", "5"}).status, 0);
+        const arcade_run r = shot("panel.png", {"--seed", "5", "--open", panel});
+        ASSERT_EQ(r.status, 0) << panel << ": " << r.err;
+        EXPECT_NE(file_text(folder / "panel.png"), file_text(folder / "plain.png")) << panel;
+    }
 }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
@@ -183,4 +185,59 @@ TEST_F(sim_command, WithoutADataFolderThePlayersSaveIsNeitherReadNorWritten) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(player / "arcade")) ++entries;
     EXPECT_EQ(entries, 3u);  // 存档, 游戏存档 and the save: nothing added, nothing moved aside
+}
+
+namespace {
+
+std::string fnv1a_hex(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001b3ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+}  // namespace
+
+// Shorter than the auto-save's minute: only the save at the end can have written the file.
+TEST_F(sim_command, TheRunEndsWithASaveOfTheStateItReports) {
+    const auto line = sim({"--seconds", "30", "--seed", "7", "--autoplay"}, data_dir);
+    const fs::path save = data_dir / "存档" / "游戏存档" / "游戏存档.save";
+    ASSERT_TRUE(fs::exists(save));
+    std::ifstream in(save, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(line["state_hash"].get<std::string>(), fnv1a_hex(bytes));
+}
+
+TEST_F(sim_command, ASaveThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsLine) {
+    fs::create_directories(data_dir / "存档");
+    { std::ofstream(data_dir / "存档" / "游戏存档") << "a file where the save folder belongs"; }
+    const arcade_run r = run_arcade_process(
+        {"sim", "--seconds", "90", "--seed", "7", "--data-dir", data_dir.string(), "--log-level", "error"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(nlohmann::json::parse(r.out, nullptr, false).is_object()) << r.out;
+    EXPECT_NE(r.err.find("saves could not be written"), std::string::npos) << r.err;
+}
+
+// On a terminal a run longer than a second draws its progress; --quiet and a pipe draw none.
+TEST_F(sim_command, ALongRunShowsItsProgressOnATerminalUnlessQuiet) {
+    const std::vector<std::string> run{"sim", "--seconds", "1500", "--seed", "7", "--autoplay", "--log-level", "error"};
+    auto with = [&](std::vector<std::string> extra, const char* folder) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--data-dir", (data_dir / folder).string()});
+        return args;
+    };
+    const arcade_run shown = run_arcade_on_terminal(with({}, "a"));
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.err.find("arcade sim ["), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(" of 25:00 game time, about "), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(" left"), std::string::npos) << shown.err;
+    EXPECT_TRUE(nlohmann::json::parse(shown.out, nullptr, false).is_object()) << shown.out;
+
+    const arcade_run quiet = run_arcade_on_terminal(with({"--quiet"}, "b"));
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    const arcade_run piped = run_arcade_process(with({}, "c"));
+    EXPECT_EQ(piped.err, "");
 }

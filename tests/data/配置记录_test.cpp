@@ -8,6 +8,7 @@
 #include "data/游戏厅排名.h"
 #include "data/游戏类.h"
 #include "data/顾客类.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_P(活动倒计时, StartingRunsItForItsDuration) {
 
 INSTANTIATE_TEST_SUITE_P(时长, 活动倒计时,
                          testing::Values(倒计时例{300, "05:00"}, 倒计时例{59, "00:59"}, 倒计时例{3599, "59:59"},
-                                         倒计时例{3600, "01:00:00"}, 倒计时例{5025, "01:23:45"}, 倒计时例{0, "00:00"}));
+                                         倒计时例{3600, "01:00:00"}, 倒计时例{5025, "01:23:45"}, 倒计时例{0, "00:00"}),
+    [](const auto& info) { return case_name({case_word(info.param.持续时间)}); });
 
 TEST(配置记录, ACountdownPartWayShowsWhatIsLeft) {
     活动类 活动;

@@ -8,6 +8,7 @@
 
 #include "platform/folders.h"
 #include "support/workbook_maker.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     图片例{R"(<?xml version="1.0"?><svg width="64.5px" height="32px"><rect/></svg>)", 64.5f, 32},
                     图片例{R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 150"/>)", 300, 150},
                     图片例{R"(<svg width="100%" height="100%" viewBox="0,0,40,20"/>)", 40, 20},
-                    图片例{R"(<svg width="10cm" height="4" viewBox="0 0 7 9"></svg>)", 7, 9}));
+                    图片例{R"(<svg width="10cm" height="4" viewBox="0 0 7 9"></svg>)", 7, 9}),
+    [](const auto& info) { return case_name({case_word(info.param.宽) + "x" + case_word(info.param.高)}); });
 
 TEST(图片尺寸, PngHeaderGivesItsSize) {
     const auto size = engine::picture_size(png_header(640, 1136));

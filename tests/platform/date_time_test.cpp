@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/date_time.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     known_instant{{1970, 1, 1, 0, 0, 0, 0}, 621355968000000000},
                     known_instant{{2024, 6, 2, 8, 0, 0, 0}, 638529120000000000},
                     known_instant{{2024, 3, 10, 12, 0, 0, 0}, 638456688000000000},
-                    known_instant{{9999, 12, 31, 23, 59, 59, 999}, 3155378975999990000}));
+                    known_instant{{9999, 12, 31, 23, 59, 59, 999}, 3155378975999990000}),
+    [](const auto& info) { return case_name({case_word(info.param.civil.year), case_word(info.param.civil.month), case_word(info.param.civil.day)}); });
 
 TEST(DateTime, CivilRoundTripsEveryDayAcrossLeapRules) {
     // 1600 and 2000 are leap years, 1700 / 1800 / 1900 / 2100 are not.
@@ -122,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Spans, DateTimeDifference,
                                          difference_case{900'000'000, 1.5, 90, 90'000},
                                          difference_case{-900'000'000, -1.5, -90, -90'000},
                                          difference_case{5'000, 5e-4 / 60, 5e-4, 0.5},
-                                         difference_case{432'000'000'000, 720, 43'200, 43'200'000}));
+                                         difference_case{432'000'000'000, 720, 43'200, 43'200'000}),
+    [](const auto& info) { return case_name({case_word(info.param.ticks)}); });
 
 TEST(DateTime, DayOfWeekCountsFromSunday) {
     EXPECT_EQ(date_time(0).day_of_week(), 1);           // 0001-01-01 was a Monday
@@ -176,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, DateTimeAddMonths,
                                          month_move{at(2024, 5, 5), 0, at(2024, 5, 5)},
                                          month_move{at(2024, 2, 29), 12, at(2025, 2, 28)},
                                          month_move{at(1, 3, 1), -3, at(1, 1, 1)},
-                                         month_move{at(9999, 12, 1), 1, date_time(date_time::max_ticks)}));
+                                         month_move{at(9999, 12, 1), 1, date_time(date_time::max_ticks)}),
+    [](const auto& info) { return case_name({info.param.from.format("yyyyMMdd"), case_word(info.param.months)}); });
 
 TEST(DateTime, AddYearsIsTwelveMonths) {
     EXPECT_EQ(at(2024, 2, 29).add_years(1), at(2025, 2, 28));
@@ -206,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                     format_case{"ss.FF", "09.01"}, format_case{"hh:mm tt t", "07:08 AM A"},
                     format_case{"dddd ddd MMMM MMM", "Tuesday Tue March Mar"},
                     format_case{"'yyyy' \"MM\" \\d", "yyyy MM d"}, format_case{"%d", "5"},
-                    format_case{"yyyy年M月d日", "2024年3月5日"}));
+                    format_case{"yyyy年M月d日", "2024年3月5日"}),
+    [](const auto& info) { return case_name({case_word(info.index), info.param.pattern}); });
 
 TEST(DateTime, FormatTrimsAZeroFractionWithItsPoint) {
     EXPECT_EQ(at(2024, 3, 5, 19, 0, 9).format("ss.FFF"), "09");

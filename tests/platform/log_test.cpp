@@ -1,5 +1,13 @@
-// Log capture: lines are recorded with their level and errors are counted.
+// Log capture: lines are recorded with their level and errors are counted; the status line stays below the
+// lines on stderr.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/log.h"
 
@@ -21,4 +29,39 @@ TEST(Log, ParseLevelRejectsUnknownNames) {
     EXPECT_TRUE(engine::parse_log_level("warning", level));
     EXPECT_EQ(level, engine::log_level::warning);
     EXPECT_FALSE(engine::parse_log_level("loud", level));
+}
+
+namespace {
+
+// What the calls print on stderr.
+template <class F>
+std::string stderr_of(F&& calls) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("arcade_log_" + std::to_string(::getpid()) + ".err");
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ::dup2(::fileno(out), STDERR_FILENO);
+    calls();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::fclose(out);
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(file);
+    return text;
+}
+
+}  // namespace
+
+// A progress bar at the foot of the terminal: a log line clears it, prints, and puts it back below.
+TEST(Log, LinesPrintAboveTheStatusLine) {
+    const std::string printed = stderr_of([] {
+        engine::show_status_line("bar 1");
+        engine::log_warning("警告");
+        engine::show_status_line("");
+        engine::log_warning("之后");
+    });
+    EXPECT_EQ(printed, "\rbar 1\033[K\r\033[K[warning] 警告\nbar 1\r\033[K[warning] 之后\n");
 }

@@ -9,6 +9,7 @@
 #include "nrbf_text.h"
 #include "platform/nrbf_reader.h"
 #include "platform/nrbf_writer.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, NrbfNullRuns,
                                            null_run_case{3, {0x0D, 3}}, null_run_case{255, {0x0D, 255}},
                                            null_run_case{256, {0x0E, 0x00, 0x01, 0, 0}},
                                            null_run_case{300, {0x0E, 0x2C, 0x01, 0, 0}},
-                                           null_run_case{70000, {0x0E, 0x70, 0x11, 0x01, 0}}));
+                                           null_run_case{70000, {0x0E, 0x70, 0x11, 0x01, 0}}),
+    [](const auto& info) { return case_name({case_word(info.param.nulls)}); });
 
 // One class with a member of each primitive kind, for byte-level checks.
 struct holder {
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NrbfDates,
                          ::testing::Values(date_case{{0, time_kind::unspecified}, 0},
                                            date_case{{638529120000000000, time_kind::local}, 0x88dc82da0057c000},
                                            date_case{{638456688000000000, time_kind::utc}, 0x48dc40f99cb66000},
-                                           date_case{{max_date_ticks, time_kind::unspecified}, 0x2bca2875f4373fff}));
+                                           date_case{{max_date_ticks, time_kind::unspecified}, 0x2bca2875f4373fff}),
+    [](const auto& info) { return case_name({case_word(info.param.when.ticks), case_word(static_cast<int>(info.param.when.kind))}); });
 
 // Kind 3 is a local time in the repeated hour of a DST change; .NET reads it as local.
 TEST(NrbfRoundTrip, AmbiguousLocalKindReadsAsLocal) {
@@ -189,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NrbfStrings,
                                            text_case{127, {0x7F}}, text_case{128, {0x80, 0x01}},
                                            text_case{330, {0xCA, 0x02}}, text_case{16383, {0xFF, 0x7F}},
                                            text_case{16384, {0x80, 0x80, 0x01}},
-                                           text_case{1 << 20, {0x80, 0x80, 0x40}}));
+                                           text_case{1 << 20, {0x80, 0x80, 0x40}}),
+    [](const auto& info) { return case_name({case_word(info.param.length)}); });
 
 TEST(NrbfRoundTrip, InvalidUtf8IsReplacedOnReading) {
     holder h("内容", type::string());

@@ -9,6 +9,7 @@
 #include "nrbf_samples.h"
 #include "platform/nrbf_reader.h"
 #include "platform/nrbf_writer.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, NrbfGrowth,
                                            growth_case{4, 4, 7}, growth_case{5, 8, 7}, growth_case{8, 8, 17},
                                            growth_case{17, 32, 17}, growth_case{18, 32, 37}, growth_case{38, 64, 89},
                                            growth_case{90, 128, 197}, growth_case{198, 256, 431},
-                                           growth_case{432, 512, 919}, growth_case{920, 1024, 1931}));
+                                           growth_case{432, 512, 919}, growth_case{920, 1024, 1931}),
+    [](const auto& info) { return case_name({case_word(info.param.count)}); });
 
 std::size_t count_of(const std::vector<std::uint8_t>& hay, const std::vector<std::uint8_t>& needle) {
     std::size_t n = 0;

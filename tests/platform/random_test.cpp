@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/random.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST_P(RandomFloatRange, StaysWithinBothEnds) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomFloatRange,
                          testing::Values(float_range{0, 1}, float_range{0.1f, 0.3f}, float_range{3, 3},
                                          float_range{5, -5}, float_range{-FLT_MAX, FLT_MAX},
-                                         float_range{1e-30f, 2e-30f}));
+                                         float_range{1e-30f, 2e-30f}),
+    [](const auto& info) { return case_name({case_word(info.param.lo), case_word(info.param.hi)}); });
 
 TEST(Random, FloatDrawIsUniform) {
     engine::seed_random(99);

@@ -8,6 +8,7 @@
 
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheet_builder.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       number_case{static_cast<double>(0.1f), "0.100000001490116"},
                       number_case{std::numeric_limits<double>::quiet_NaN(), "NaN"},
                       number_case{std::numeric_limits<double>::infinity(), "Infinity"},
-                      number_case{-std::numeric_limits<double>::infinity(), "-Infinity"}));
+                      number_case{-std::numeric_limits<double>::infinity(), "-Infinity"}),
+    [](const auto& info) { return case_name({case_word(info.param.value)}); });
 
 struct number_text_case {
     const char* text;
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       number_text_case{"1e3", false},
                       number_text_case{"1234567890123456", false}, number_text_case{"0.1234567890123456", false},
                       number_text_case{"0.30000000000000004", false}, number_text_case{"99999999999999.99", false},
-                      number_text_case{"1.", false}));
+                      number_text_case{"1.", false}),
+    [](const auto& info) { return case_name({info.param.text}); });
 
 // Exponents, even of a general form such as "1E-07", and anything not a plain decimal.
 TEST(NumberText, LeavesOtherTextsToTheFullConversion) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -159,17 +161,37 @@ TEST_F(mixer_backend, AQuietSourceStartsAtItsVolume) {
     EXPECT_LT(loudest_at_the_end(), silent);
 }
 
-TEST_F(mixer_backend, NoSoundDeviceFallsBackToTheDummyDriverWithOneWarning) {
+TEST_F(mixer_backend, NoSoundDeviceFallsBackToTheDummyDriverWithOneInfoLine) {
     set_env("SDL_AUDIODRIVER", "no-such-driver");
     engine::log_capture log;
     if (!open()) GTEST_SKIP() << "SDL audio cannot start on this machine: " << SDL_GetError();
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-    EXPECT_TRUE(log.contains(engine::log_level::warning, "no sound device; playing silently"));
-    EXPECT_EQ(log.count(engine::log_level::warning), 1u);
+    EXPECT_TRUE(log.contains(engine::log_level::info, "no sound device; playing silently"));
+    EXPECT_EQ(log.count(engine::log_level::warning), 0u);
     source->clip = tone(0.2);
     source->play();
     pump(0.1);
     EXPECT_TRUE(source->playing());
+}
+
+// alsa-lib writes its own lines to stderr while it looks for a card that is not there.
+TEST_F(mixer_backend, AMissingSoundCardPrintsNothingOfItsOwn) {
+    set_env("SDL_AUDIODRIVER", "alsa");
+    const std::filesystem::path caught = pcm_file.string() + ".err";
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    std::FILE* file = std::fopen(caught.c_str(), "w");
+    ::dup2(::fileno(file), STDERR_FILENO);
+    const bool opened = open();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::fclose(file);
+    std::ifstream in(caught);
+    const std::string printed(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(caught);
+    if (opened && std::string_view(SDL_GetCurrentAudioDriver()) == "alsa") GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/设备类.h"
 #include "platform/log.h"
 #include "services/反射赋值.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     整数例{"2147483648", false, 0}, 整数例{"-2147483649", false, 0},
                     整数例{"99999999999999999999", false, 0}, 整数例{"1.5", false, 0}, 整数例{"", false, 0},
                     整数例{"  ", false, 0}, 整数例{"abc", false, 0}, 整数例{"1e3", false, 0}, 整数例{"1,000", false, 0},
-                    整数例{"- 3", false, 0}, 整数例{"+", false, 0}, 整数例{"３", false, 0}));
+                    整数例{"- 3", false, 0}, 整数例{"+", false, 0}, 整数例{"３", false, 0}),
+    [](const auto& info) { return case_name({case_word(info.index), info.param.文本}); });
 
 struct 小数例 {
     const char* 文本;
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     小数例{" 7 ", true, 7}, 小数例{".5", true, 0.5}, 小数例{"5.", true, 5}, 小数例{"0.1", true, 0.1},
                     小数例{"", false, 0}, 小数例{"abc", false, 0}, 小数例{",5", false, 0}, 小数例{"1.2.3", false, 0},
                     小数例{"1e", false, 0}, 小数例{"e5", false, 0}, 小数例{"NaN", false, 0}, 小数例{"Infinity", false, 0},
-                    小数例{"0x10", false, 0}, 小数例{"1.5,0", false, 0}, 小数例{"1e999", false, 0}, 小数例{"--1", false, 0}));
+                    小数例{"0x10", false, 0}, 小数例{"1.5,0", false, 0}, 小数例{"1e999", false, 0}, 小数例{"--1", false, 0}),
+    [](const auto& info) { return case_name({case_word(info.index), info.param.文本}); });
 
 TEST(小数转换边界, BeyondFloatFailsTinyRoundsToZero) {
     样本 记录;
@@ -120,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(文本, 布尔转换,
                          testing::Values(布尔例{"TRUE", true, true}, 布尔例{"FALSE", true, false}, 布尔例{"true", true, true},
                                          布尔例{"fAlSe", true, false}, 布尔例{"  True\n", true, true}, 布尔例{"1", false, true},
                                          布尔例{"0", false, false}, 布尔例{"", false, true}, 布尔例{"yes", false, true},
-                                         布尔例{"truee", false, true}));
+                                         布尔例{"truee", false, true}),
+    [](const auto& info) { return case_name({case_word(info.index), info.param.文本}); });
 
 TEST(反射赋值, TextTakesAnyTextIncludingEmpty) {
     样本 记录;

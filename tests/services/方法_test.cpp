@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "services/方法.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, 方法限制范围,
                                          clamp_case{50000, 0, 43200, 43200}, clamp_case{0, 0, 43200, 0},
                                          clamp_case{43200, 0, 43200, 43200},
                                          clamp_case{1, 5, 3, 5},   // below a crossed range: the lower bound
-                                         clamp_case{4, 5, 3, 5}, clamp_case{6, 5, 3, 3}));
+                                         clamp_case{4, 5, 3, 5}, clamp_case{6, 5, 3, 3}),
+    [](const auto& info) { return case_name({case_word(info.param.value), case_word(info.param.low), case_word(info.param.high)}); });
 
 TEST(方法限制范围, MixedArgumentsWorkInTheWidestType) {
     static_assert(std::is_same_v<decltype(方法::限制范围(5.0, 0, 43200)), double>);
@@ -178,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     span_case{-90 * second, 0, -1.5, -90, -90000},
                     span_case{47 * 3600 * second, 1, 2820, 169200, 169200000},
                     span_case{-36 * 3600 * second, -1, -2160, -129600, -129600000},  // -1.5 days truncates to -1
-                    span_case{12345, 0, 12345.0 / 600'000'000, 0.0012345, 1.2345}));
+                    span_case{12345, 0, 12345.0 / 600'000'000, 0.0012345, 1.2345}),
+    [](const auto& info) { return case_name({case_word(info.param.ticks)}); });
 
 struct text_case {
     float value;
@@ -196,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, 方法秒数转时间格式,
                                          text_case{3661.5f, "01:01:01"}, text_case{86399, "23:59:59"},
                                          text_case{-5, "00:-05"}, text_case{-0.5f, "00:-01"},
                                          text_case{-65, "-01:-05"}, text_case{-3599, "-59:-59"}, text_case{-3600, "00:00"},
-                                         text_case{NAN, "00:00"}));
+                                         text_case{NAN, "00:00"}),
+    [](const auto& info) { return case_name({case_word(info.param.value)}); });
 
 class 方法毫秒数转时间格式 : public testing::TestWithParam<text_case> {};
 
@@ -206,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, 方法毫秒数转时间格式,
                          testing::Values(text_case{0, "00:00.000"}, text_case{61001, "01:01.001"},
                                          text_case{59999.9f, "00:59.999"}, text_case{3599999, "59:59.999"},
                                          text_case{3600000, "01:00:00.000"}, text_case{3723004, "01:02:03.004"},
-                                         text_case{-5, "00:00.-005"}));
+                                         text_case{-5, "00:00.-005"}),
+    [](const auto& info) { return case_name({case_word(info.param.value)}); });
 
 TEST(方法秒数转时间格式, HugeValuesDoNotOverflow) {
     EXPECT_EQ(方法::秒数转时间格式(3.6e9f), "1000000:00:00");
@@ -242,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                     colour_case{"#BE6C41", 1, {0, 0, 0, 1}}, colour_case{"red", 0.5f, {0, 0, 0, 0.5f}},
                     colour_case{"", 1, {0, 0, 0, 1}}, colour_case{"12345", 1, {0, 0, 0, 1}},
                     colour_case{"GG0000", 1, {0, 0, 0, 1}}, colour_case{"1234567", 1, {0, 0, 0, 1}},
-                    colour_case{" BE6C41", 1, {0, 0, 0, 1}}));
+                    colour_case{" BE6C41", 1, {0, 0, 0, 1}}),
+    [](const auto& info) { return case_name({case_word(info.index), info.param.text, case_word(info.param.alpha)}); });
 
 TEST(方法日志与退出, PrintWritesAnInformationLine) {
     engine::log_capture log;

@@ -1,5 +1,7 @@
 // Runs the arcade binary of this build as a process and collects its exit status and output.
 #pragma once
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,5 +50,39 @@ inline arcade_run run_arcade_process(const std::vector<std::string>& args) {
     r.out = file_text(dir / "out");
     r.err = file_text(dir / "err");
     fs::remove_all(dir);
+    return r;
+}
+
+// As run_arcade_process, but with stderr on a pseudo-terminal, as in a terminal window: what a person
+// watching the run sees there arrives in err (stdout still goes to a file, as in a pipe).
+inline arcade_run run_arcade_on_terminal(const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / ("arcade_tty_" + std::to_string(getpid()) + ".out");
+    int terminal = -1, child_side = -1;
+    if (::openpty(&terminal, &child_side, nullptr, nullptr, nullptr) != 0) return {};
+    std::vector<std::string> argv_text{ARCADE_BINARY_DIR "/arcade"};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(terminal);
+        ::dup2(child_side, STDERR_FILENO);
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(child_side);
+    arcade_run r;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) r.err.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = file_text(out);
+    fs::remove(out);
     return r;
 }

@@ -62,7 +62,7 @@ inline void write_text(const std::filesystem::path& file, const std::string& tex
 // Writes the workbook; false when the generator refused.
 inline bool make(const std::filesystem::path& out, const sheet_list& sheets) {
     temp_folder sources;
-    std::string command = quoted(ARCADE_BINARY_DIR "/make_workbook");
+    std::string command = quoted(ARCADE_MAKE_WORKBOOK);
     command.append(" ").append(quoted(out.string()));
     for (const auto& [name, text] : sheets) {
         const auto file = sources.path() / (name + ".tsv");
