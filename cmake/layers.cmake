@@ -23,7 +23,7 @@ if(ARCADE_FUZZ)
     data/数值.cpp)
   target_link_libraries(arcade_save_records PUBLIC arcade_platform)
   # The command-line save paths (save check, save dump) and what they read files with.
-  add_library(arcade_save_commands STATIC app/save_commands.cpp services/存档管理.cpp data/基础存档数据.cpp
+  add_library(arcade_save_commands STATIC app/save_commands.cpp services/存档管理.cpp services/基础存档数据.cpp
     data/游戏存档数据.cpp framework/基础组件.cpp framework/行为管理.cpp services/方法_调度.cpp)
   # clang 14 fails on the scheduler's routines under UB sanitizing (a compiler fault): that one file goes without.
   set_source_files_properties(framework/行为管理.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
@@ -47,17 +47,28 @@ if(sdl_sources)
     SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::FONTCONFIG PkgConfig::ALSA)
 endif()
 
-# The game itself: framework, services, data, simulation, panels, adverts.
-arcade_sources(game_sources framework services data simulation panels ads)
-if(game_sources)
-  add_library(arcade_game STATIC ${game_sources})
-  target_link_libraries(arcade_game PUBLIC arcade_platform)
-endif()
+# The game, one library per layer, each linking only the layer below it (and through it the rest):
+# platform → framework → services → data → simulation → ads → panels → app. A call that runs back up
+# the order is left unresolved at link time; tests/layers reads the includes for the rest.
+function(arcade_layer library folder below)
+  arcade_sources(sources ${folder})
+  add_library(${library} STATIC ${sources})
+  target_link_libraries(${library} PUBLIC ${below})
+endfunction()
+arcade_layer(arcade_framework framework arcade_platform)
+arcade_layer(arcade_services services arcade_framework)
+arcade_layer(arcade_data data arcade_services)
+arcade_layer(arcade_simulation simulation arcade_data)
+arcade_layer(arcade_ads ads arcade_simulation)
+arcade_layer(arcade_panels panels arcade_ads)
 
+# app/: the commands, the top layer; main.cpp alone makes the binary.
 arcade_sources(app_sources app)
-add_executable(arcade ${app_sources})
-target_link_libraries(arcade PRIVATE CLI11::CLI11 $<TARGET_NAME_IF_EXISTS:arcade_game>
-  $<TARGET_NAME_IF_EXISTS:arcade_platform_sdl> arcade_platform)
+list(FILTER app_sources EXCLUDE REGEX "/app/main\\.cpp$")
+add_library(arcade_app STATIC ${app_sources})
+target_link_libraries(arcade_app PUBLIC arcade_panels CLI11::CLI11 $<TARGET_NAME_IF_EXISTS:arcade_platform_sdl>)
+add_executable(arcade app/main.cpp)
+target_link_libraries(arcade PRIVATE arcade_app)
 set_target_properties(arcade PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 include(cmake/assets.cmake)

@@ -21,11 +21,18 @@ foreach(dir IN LISTS test_dirs)
   endif()
   add_executable(test_${layer} ${sources})
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${layer} PRIVATE $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform
-    GTest::gtest GTest::gmock GTest::gtest_main)
+  # A layer's tests link that layer; the others reach up to whole scenes, so they link every layer.
+  # tests/layers only reads the sources.
   if(layer STREQUAL "sdl")
-    target_link_libraries(test_${layer} PRIVATE arcade_platform_sdl)
+    set(tested arcade_platform_sdl)
+  elseif(layer STREQUAL "layers")
+    set(tested)
+  elseif(layer MATCHES "^(platform|framework)$")
+    set(tested arcade_${layer})
+  else()
+    set(tested arcade_panels)
   endif()
+  target_link_libraries(test_${layer} PRIVATE ${tested} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${layer} PRIVATE
     ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}"
     ARCADE_MAKE_WORKBOOK="${make_workbook_file}")
@@ -39,15 +46,14 @@ endforeach()
 # What several benchmarks measure (the busy arcade) is built once.
 file(GLOB bench_support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/support/*.cpp)
 add_library(bench_support STATIC ${bench_support_sources})
-target_link_libraries(bench_support PUBLIC $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform)
+target_link_libraries(bench_support PUBLIC arcade_panels)
 target_compile_definitions(bench_support PRIVATE ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
 
 file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 foreach(src IN LISTS bench_sources)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE bench_support $<TARGET_NAME_IF_EXISTS:arcade_game> arcade_platform
-    benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE bench_support benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ARCADE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(arcade_benchmarks ${name})

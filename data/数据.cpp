@@ -9,7 +9,6 @@
 #include "data/游戏存档数据.h"
 #include "platform/log.h"
 #include "services/存档管理.h"
-#include "simulation/游戏场景.h"
 
 游戏存档数据* 基础组件::cd() const {
     数据* 实例 = 数据::单例();
@@ -95,7 +94,7 @@ void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {
         engine::log_info("未找到存档，创建新存档");
     }
     加载状态 = 数据加载状态::完成;
-    if (游戏场景) 游戏场景->初始化游戏();
+    if (启动游戏) 启动游戏();
     else engine::log_warning("游戏场景尚未登记，无法初始化游戏");
     engine::log_info("加载完毕");
 }

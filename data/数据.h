@@ -2,6 +2,7 @@
 // object starts it reads the workbook into the seven dictionaries and hands over to the save step.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ public:
 
     engine::ref<::游戏场景> 游戏场景;
     engine::ref<::购买游戏> 购买游戏;
+    // Set by the scene controller when it is created; run once the save is in.
+    std::function<void()> 启动游戏;
     std::shared_ptr<游戏存档数据> 存档数据;
     配置字典<设施类> 设施字典;
     配置字典<顾客类> 顾客字典;

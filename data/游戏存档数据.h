@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "data/基础存档数据.h"
 #include "data/员工类.h"
 #include "data/活动类.h"
 #include "data/游戏厅排名.h"
@@ -20,6 +19,7 @@
 #include "platform/date_time.h"
 #include "platform/ordered_map.h"
 #include "platform/reflection.h"
+#include "services/基础存档数据.h"
 
 class 数据;
 

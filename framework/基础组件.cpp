@@ -2,7 +2,7 @@
 // that address scene objects by name.
 #include "framework/基础组件.h"
 
-#include "services/方法.h"
+#include "framework/行为管理.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -156,7 +156,7 @@ void 基础组件::延迟销毁对象(const std::string& 对象名字, float 延
     if (!o) return;
     engine::world::current().destroy(o, 延迟时间);
     const engine::ref<基础组件> 自己(this);
-    方法::延时调用(
+    行为管理::单例()->延时调用(
         [自己, 对象名字] {
             if (自己) 自己->对象缓存.erase(对象名字);
         },

@@ -133,9 +133,11 @@ struct raw_layout {
     const class_layout* layout = nullptr;          // user class: defined in the graph on first use
     const type* self = nullptr;                    // enum: itself; list: element; dictionary and pair: key; comparer: compared
     const type* mapped = nullptr;                  // dictionary and pair
-    // Positions of the members a system type is read through (-1: absent):
-    // list _items _size _version; dictionary Version Comparer HashSize KeyValuePairs; pair key value.
-    int m[4] = {-1, -1, -1, -1};
+    // Positions of the members a system type is read through (-1: absent).
+    int key_at = -1, value_at = -1;                      // pair: key, value
+    int items_at = -1, size_at = -1;                     // list: _items, _size
+    int version_at = -1;                                 // list _version, dictionary Version
+    int comparer_at = -1, hash_size_at = -1, pairs_at = -1;  // dictionary: Comparer, HashSize, KeyValuePairs
     const declared& member(int i) const { return *members[static_cast<std::size_t>(i)].d; }
 };
 
@@ -602,28 +604,29 @@ private:
             l.r = role::pair;
             l.self = d.key;
             l.mapped = d.mapped;
-            l.m[0] = member_at(l, "key");
-            l.m[1] = member_at(l, "value");
-            if (l.m[0] < 0 || l.m[1] < 0 || !same(l.member(l.m[0]).t, d.key) || !same(l.member(l.m[1]).t, d.mapped))
+            l.key_at = member_at(l, "key");
+            l.value_at = member_at(l, "value");
+            if (l.key_at < 0 || l.value_at < 0 || !same(l.member(l.key_at).t, d.key) ||
+                !same(l.member(l.value_at).t, d.mapped))
                 fail(what() + " does not have the key and value of its type");
         } else if (d.t && d.t->kind() == type_kind::list) {
             l.r = role::list;
             l.self = &g_.intern(d.t->element());
-            l.m[0] = member_at(l, "_items");
-            l.m[1] = member_at(l, "_size");
-            l.m[2] = member_at(l, "_version");
-            const declared* items = l.m[0] < 0 ? nullptr : &l.member(l.m[0]);
+            l.items_at = member_at(l, "_items");
+            l.size_at = member_at(l, "_size");
+            l.version_at = member_at(l, "_version");
+            const declared* items = l.items_at < 0 ? nullptr : &l.member(l.items_at);
             if (!items || !items->t || items->t->kind() != type_kind::array || items->t->element() != *l.self ||
-                l.m[1] < 0 || !is_int32(l, l.m[1]) || (l.m[2] >= 0 && !is_int32(l, l.m[2])))
+                l.size_at < 0 || !is_int32(l, l.size_at) || (l.version_at >= 0 && !is_int32(l, l.version_at)))
                 fail(what() + " lacks _items or _size of its type");
         } else if (d.t && d.t->kind() == type_kind::dictionary) {
             l.r = role::dictionary;
             l.self = &g_.intern(d.t->key());
             l.mapped = &g_.intern(d.t->mapped());
-            l.m[0] = member_at(l, "Version");
-            l.m[1] = member_at(l, "Comparer");
-            l.m[2] = member_at(l, "HashSize");
-            l.m[3] = member_at(l, "KeyValuePairs");
+            l.version_at = member_at(l, "Version");
+            l.comparer_at = member_at(l, "Comparer");
+            l.hash_size_at = member_at(l, "HashSize");
+            l.pairs_at = member_at(l, "KeyValuePairs");
             dictionary_members(l);
         } else {
             fail(what() + " is not allowed");
@@ -632,12 +635,14 @@ private:
 
     void dictionary_members(const raw_layout& l) const {
         const auto what = [&] { return "system class " + quoted(l.name); };
-        if (l.m[2] < 0 || !is_int32(l, l.m[2]) || (l.m[0] >= 0 && !is_int32(l, l.m[0])))
+        if (l.hash_size_at < 0 || !is_int32(l, l.hash_size_at) || (l.version_at >= 0 && !is_int32(l, l.version_at)))
             fail(what() + " lacks HashSize");
-        if (l.m[1] >= 0 && (l.member(l.m[1]).sp != special::comparer || !compares(l.member(l.m[1]).key, *l.self)))
+        if (l.comparer_at >= 0 &&
+            (l.member(l.comparer_at).sp != special::comparer || !compares(l.member(l.comparer_at).key, *l.self)))
             fail(what() + " has a comparer of another type");
-        if (l.m[3] >= 0 && (l.member(l.m[3]).sp != special::pair_array || !same(l.member(l.m[3]).key, l.self) ||
-                            !same(l.member(l.m[3]).mapped, l.mapped)))
+        if (l.pairs_at >= 0 &&
+            (l.member(l.pairs_at).sp != special::pair_array || !same(l.member(l.pairs_at).key, l.self) ||
+             !same(l.member(l.pairs_at).mapped, l.mapped)))
             fail(what() + " has pairs of another type");
     }
 
@@ -1081,9 +1086,9 @@ private:
     void fill_list(const raw_object& o, const raw_layout& l) {
         std::vector<raw_value> members;
         members_of(o, members);
-        const std::int32_t size = int_member(members, l.m[1], 0);
+        const std::int32_t size = int_member(members, l.size_at, 0);
         if (size < 0) fail_plain(quoted(l.name) + " has a negative _size");
-        const raw_value items = resolved(members[static_cast<std::size_t>(l.m[0])]);
+        const raw_value items = resolved(members[static_cast<std::size_t>(l.items_at)]);
         std::vector<value> out;
         std::int32_t capacity = 0;
         if (items.what == raw_value::tag::plain) {
@@ -1101,16 +1106,16 @@ private:
         list_object& list = *g_.list(static_cast<node_id>(o.node - 1));
         list.items = std::move(out);
         list.capacity = capacity;
-        if (l.m[2] >= 0) list.version = int_member(members, l.m[2], 0);
+        if (l.version_at >= 0) list.version = int_member(members, l.version_at, 0);
     }
 
     void fill_dictionary(const raw_object& o, const raw_layout& l, node_id n) {
         std::vector<raw_value> members;
         members_of(o, members);
-        const std::int32_t hash_size = int_member(members, l.m[2], 0);
+        const std::int32_t hash_size = int_member(members, l.hash_size_at, 0);
         if (hash_size < 0) fail_plain(quoted(l.name) + " has a negative HashSize");
-        if (l.m[1] >= 0) {
-            const raw_value c = resolved(members[static_cast<std::size_t>(l.m[1])]);
+        if (l.comparer_at >= 0) {
+            const raw_value c = resolved(members[static_cast<std::size_t>(l.comparer_at)]);
             if (c.what != raw_value::tag::plain) {
                 const raw_object* comparer = object_at(c);
                 if (!comparer || comparer->what != raw_object::kind::instance || comparer->layout->r != role::comparer ||
@@ -1119,15 +1124,15 @@ private:
             }
         }
         std::vector<std::pair<value, value>> entries;
-        if (l.m[3] >= 0) {
-            const raw_value t = resolved(members[static_cast<std::size_t>(l.m[3])]);
+        if (l.pairs_at >= 0) {
+            const raw_value t = resolved(members[static_cast<std::size_t>(l.pairs_at)]);
             if (t.what != raw_value::tag::plain) entries = pairs(t, l);
         }
         if (const auto dup = find_duplicate_key(entries))
             fail_plain(quoted(l.name) + " has the same key twice (entry " + std::to_string(*dup) + ")");
         dictionary_object& d = *g_.dictionary(n);
         d.entries = std::move(entries);
-        if (l.m[0] >= 0) d.version = int_member(members, l.m[0], 0);
+        if (l.version_at >= 0) d.version = int_member(members, l.version_at, 0);
         d.hash_size = hash_size;
     }
 
@@ -1148,7 +1153,7 @@ private:
                 fail_plain(quoted(dict.name) + " has an entry that is not a KeyValuePair");
             const raw_layout& pl = *pair->layout;
             members_of(*pair, members);
-            const auto key_at = static_cast<std::size_t>(pl.m[0]), value_at = static_cast<std::size_t>(pl.m[1]);
+            const auto key_at = static_cast<std::size_t>(pl.key_at), value_at = static_cast<std::size_t>(pl.value_at);
             value key = convert(members[key_at], *pl.members[key_at].d, {"dictionary", "key"});
             if (key.is_null()) fail_plain(quoted(dict.name) + " has a null key");
             out.emplace_back(key, convert(members[value_at], *pl.members[value_at].d, {"dictionary", "value"}));

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/基础存档数据.h"
 #include "framework/单例基类.h"
 #include "platform/log.h"
 #include "platform/ordered_map.h"
 #include "platform/routine.h"
+#include "services/基础存档数据.h"
 #include "services/存档格式.h"
 
 // How the saves are going, for whoever tells the player: whether the latest save failed and why. A

@@ -8,11 +8,11 @@
 #include <tuple>
 #include <type_traits>
 
-#include "data/基础存档数据.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
 #include "platform/ordered_map.h"
 #include "platform/reflection.h"
+#include "services/基础存档数据.h"
 #include "services/存档格式.h"
 
 class 游戏设置数据 : public 基础存档数据 {

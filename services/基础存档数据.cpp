@@ -1,6 +1,6 @@
 // Base save record construction. The ID comes from its own generator so that creating a record
 // does not move the game's seeded sequence.
-#include "data/基础存档数据.h"
+#include "services/基础存档数据.h"
 
 #include <array>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/基础存档数据.h"
+#include "services/基础存档数据.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 
