@@ -21,14 +21,15 @@ foreach(dir IN LISTS test_dirs)
   endif()
   add_executable(test_${layer} ${sources})
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  # A layer's tests link that layer; the others reach up to whole scenes, so they link every layer.
+  # The platform's tests link the platform alone; the others reach up to whole scenes (the UI manager's
+  # templates come through the services, the window tests play the game), so they link every layer.
   # tests/layers only reads the sources.
   if(layer STREQUAL "sdl")
-    set(tested arcade_platform_sdl)
+    set(tested arcade_platform_sdl arcade_panels)
   elseif(layer STREQUAL "layers")
     set(tested)
-  elseif(layer MATCHES "^(platform|framework)$")
-    set(tested arcade_${layer})
+  elseif(layer STREQUAL "platform")
+    set(tested arcade_platform)
   else()
     set(tested arcade_panels)
   endif()
