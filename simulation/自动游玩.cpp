@@ -5,6 +5,7 @@
 #include "data/设备类.h"
 #include "framework/基础组件.h"
 #include "platform/widgets.h"
+#include "platform/world.h"
 #include "simulation/场景设备.h"
 #include "simulation/垃圾.h"
 #include "simulation/掉落金币.h"
@@ -65,13 +66,22 @@ void 自动游玩::每帧() {
     if (场景_ && 场景_->所在场景 != 0 && 轻点一次()) ++点击次数_;
 }
 
-// A panel on top covers the halls: only its own buttons can be reached then.
+// A panel on top covers the halls: only its own buttons can be reached then. An advert covers
+// everything: the player waits out its countdown and closes it for the reward.
 bool 自动游玩::轻点一次() {
     ++距招财猫_;
+    if (engine::scene_object* 广告 = 盖着的广告()) return 按下按钮(*广告, "关闭广告");
     if (处理打开的面板() || 处理新闻与广告面板()) return true;
     if (场景_->有面板打开()) return false;
     return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 花钱() || 点招募() ||
            看招财猫广告();
+}
+
+// The desktop's advert screen, a canvas of its own over the game, while it is shown.
+engine::scene_object* 自动游玩::盖着的广告() const {
+    for (engine::scene_object* 根 : engine::world::current().roots())
+        if (根->name() == "广告画面" && 根->active_in_hierarchy()) return 根;
+    return nullptr;
 }
 
 // Served only when a machine for its wish stands free; otherwise it would only leave angrily.

@@ -90,6 +90,8 @@ private:
     std::optional<购买> 最便宜的购买() const;
     bool 买得起(const 购买& 目标) const;
 
+    engine::scene_object* 盖着的广告() const;
+
     // News, offline earnings and adverts.
     // Acts inside the news, offline-earnings, lucky-cat, settings or developer panel on top.
     bool 处理新闻与广告面板();

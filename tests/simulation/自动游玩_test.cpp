@@ -12,6 +12,8 @@
 #include "data/设施类.h"
 #include "simulation/场景设备.h"
 #include "simulation/顾客.h"
+#include "platform/object_template.h"
+#include "platform/widgets.h"
 #include "游戏夹具.h"
 
 namespace {
@@ -131,4 +133,27 @@ TEST_F(自动游玩测试, TheIdleStrategyTapsNothing) {
     EXPECT_EQ(玩家.点击次数(), 0);
     EXPECT_EQ(存档().钱, 1000);
     EXPECT_EQ(街机1().设备数据->主机等级, 1);
+}
+
+// The desktop's advert covers the game: nothing under it is tapped during the countdown, and once its
+// close button shows the player closes it for the reward.
+TEST_F(自动游玩测试, WaitsOutAnAdvertOnTheScreenThenClosesIt) {
+    std::string 错误;
+    const auto 模板 = engine::load_asset<engine::object_template>("预制体/广告画面");
+    ASSERT_TRUE(模板);
+    engine::scene_object* 画面 = engine::instantiate(*模板, nullptr, 错误);
+    ASSERT_TRUE(画面) << 错误;
+    engine::scene_object* 关闭 = 画面->find_descendant("关闭广告");
+    ASSERT_TRUE(关闭);
+    关闭->set_active(false);  // still counting down
+    bool 关上了 = false;
+    关闭->get_component<engine::button>()->on_click.add([&] { 关上了 = true; });
+    自动游玩 玩家(*场景, 游玩策略::贪心);
+    看而不等(玩家, 20);
+    EXPECT_EQ(玩家.点击次数(), 0);
+    EXPECT_EQ(存档().钱, 1000);
+    关闭->set_active(true);
+    看而不等(玩家, 1);
+    EXPECT_TRUE(关上了);
+    EXPECT_EQ(玩家.点击次数(), 1);
 }
