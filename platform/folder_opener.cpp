@@ -1,15 +1,9 @@
-// xdg-open started in a grandchild, so the game neither waits for the file manager nor leaves a
-// zombie behind: the child forks once more and ends at once, and only the child is reaped. A pipe
-// closed on exec tells whether the opener started: it stays silent when exec succeeds and carries
-// the error when it fails.
+// Folders to the desktop's file manager.
 #include "platform/folder_opener.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
+
+#include "platform/xdg_open.h"
 
 namespace engine {
 
@@ -19,44 +13,7 @@ bool open_folder(const std::filesystem::path& folder, std::string& error) {
         error = "no such folder: " + folder.string();
         return false;
     }
-    // Everything the children need is made before forking: they only exec, write or exit.
-    const std::string path = folder.string();
-    char program[] = "xdg-open";
-    char* const argv[] = {program, const_cast<char*>(path.c_str()), nullptr};
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        error = "cannot start xdg-open: " + std::system_category().message(errno);
-        return false;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            execvp(program, argv);
-            const int failure = errno;
-            (void)!write(report[1], &failure, sizeof failure);
-            _exit(127);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    close(report[1]);
-    int failure = 0;
-    bool started = child > 0;
-    if (started) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        ssize_t got = 0;
-        while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-        }
-        if (got == sizeof failure) started = false;
-    } else {
-        failure = errno;
-    }
-    close(report[0]);
-    if (!started) error = "cannot start xdg-open" + (failure ? ": " + std::system_category().message(failure) : "");
-    return started;
+    return start_xdg_open(folder.string(), error);
 }
 
 }  // namespace engine

@@ -1,38 +1,13 @@
-// Links to the desktop's browser through xdg-open, fork and exec.
+// Links to the desktop's browser through xdg-open.
 #include "platform/link_opener.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/log.h"
-
+#include "platform/xdg_open.h"
 
 namespace engine {
 namespace {
 
 bool links_allowed = false;
-
-// The program's full path through PATH, or nothing.
-std::string find_program(const char* name) {
-    const char* search = std::getenv("PATH");
-    std::string folders = search ? search : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty()) {
-            const std::string candidate = folder + "/" + name;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
-}
 
 bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -63,34 +38,9 @@ bool open_link(const std::string& link) {
         log_info("没有可用的浏览器，不打开链接: " + link);
         return false;
     }
-    const std::string program = find_program("xdg-open");
-    if (program.empty()) {
-        log_error("无法打开链接: 找不到 xdg-open");
-        return false;
-    }
-    // Everything the child needs is ready before the fork: after it, only exec and exit.
-    std::string path = program, argument = link;
-    char* argv[] = {path.data(), argument.data(), nullptr};
-    // A double fork: the browser's launcher is reaped at once and never becomes a zombie of ours.
-    const pid_t child = fork();
-    if (child < 0) {
-        log_error(std::string("无法打开链接: ") + std::strerror(errno));
-        return false;
-    }
-    if (child == 0) {
-        setsid();
-        const pid_t launcher = fork();
-        if (launcher == 0) {
-            execv(argv[0], argv);
-            _exit(127);
-        }
-        _exit(launcher < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        log_error("无法打开链接: 启动 xdg-open 失败");
+    std::string error;
+    if (!start_xdg_open(link, error)) {
+        log_error("无法打开链接: " + error);
         return false;
     }
     log_info("已在浏览器中打开链接: " + link);

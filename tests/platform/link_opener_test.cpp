@@ -90,7 +90,7 @@ TEST_F(假浏览器, WithoutXdgOpenTheLinkIsNotOpened) {
     std::filesystem::remove(目录.path() / "xdg-open");
     engine::log_capture 日志;
     EXPECT_FALSE(engine::open_link("https://example.com"));
-    EXPECT_TRUE(日志.contains(engine::log_level::error, "无法打开链接: 找不到 xdg-open"));
+    EXPECT_TRUE(日志.contains(engine::log_level::error, "无法打开链接: cannot start xdg-open: No such file or directory"));
 }
 
 }  // namespace
