@@ -8,6 +8,7 @@
 #include "nrbf_samples.h"
 #include "platform/nrbf_reader.h"
 #include "platform/nrbf_writer.h"
+#include "support/nrbf_bytes.h"
 
 namespace {
 
@@ -16,29 +17,8 @@ using namespace nrbf_test;
 using ::testing::HasSubstr;
 
 // Hand-made streams, record by record.
-class bytes {
+class bytes : public nrbf_bytes<bytes> {
 public:
-    bytes& u8(std::uint8_t v) {
-        b_.push_back(v);
-        return *this;
-    }
-    bytes& i32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    bytes& str(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            u8(static_cast<std::uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
-            n >>= 7;
-        } while (n);
-        b_.insert(b_.end(), s.begin(), s.end());
-        return *this;
-    }
-    bytes& raw(std::initializer_list<std::uint8_t> v) {
-        b_.insert(b_.end(), v);
-        return *this;
-    }
     bytes& header(std::int32_t root = 1) { return u8(0).i32(root).i32(-1).i32(1).i32(0); }
     bytes& library(std::int32_t id = 2) { return u8(12).i32(id).str("库"); }
     bytes& end() { return u8(11); }
@@ -55,9 +35,6 @@ public:
         return i32(library);
     }
     const std::vector<std::uint8_t>& done() const { return b_; }
-
-private:
-    std::vector<std::uint8_t> b_;
 };
 
 std::function<void(bytes&)> prim(std::uint8_t p) {

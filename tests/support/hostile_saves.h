@@ -9,27 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "nrbf_bytes.h"
+
 namespace hostile_saves {
 
-class stream {
+class stream : public nrbf_bytes<stream> {
 public:
-    stream& u8(std::uint8_t v) {
-        b_.push_back(v);
-        return *this;
-    }
-    stream& i32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    stream& str(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            u8(static_cast<std::uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
-            n >>= 7;
-        } while (n);
-        b_.insert(b_.end(), s.begin(), s.end());
-        return *this;
-    }
     stream& fill(std::size_t n, std::uint8_t v) {
         b_.insert(b_.end(), n, v);
         return *this;
@@ -48,9 +33,6 @@ public:
         s.u8(5).i32(1).str("游戏存档数据").i32(0).i32(2);
         return s;
     }
-
-private:
-    std::vector<std::uint8_t> b_;
 };
 
 // Empty strings whose ids all land in one run of slots of a table indexed by the low bits of
