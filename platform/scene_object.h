@@ -86,7 +86,6 @@ private:
     friend class world;
     std::vector<std::unique_ptr<scene_object>>& siblings() const;
     void attach(std::unique_ptr<component> c, bool run_hooks);
-    void update_hierarchy_activity(bool parent_active);
 
     handle id_;
     std::string name_;
