@@ -143,13 +143,15 @@ TEST_F(帧驱动, AFixedStepClockMovesTheLocalClockOnlyWhenAsked) {
 }
 
 TEST(实时时钟, TheFirstFrameTakesNoTimeAndAStallIsCapped) {
-    engine::real_time_clock clock(0.0f);
-    EXPECT_EQ(clock.next_frame(), 0.0f);
-    engine::real_time_clock capped(1e-9f);
-    capped.next_frame();
-    volatile double busy = 0;
+    engine::real_time_clock roomy(1.0f), tight(1e-9f);
+    EXPECT_EQ(roomy.next_frame(), 0.0f);
+    EXPECT_EQ(tight.next_frame(), 0.0f);
+    volatile double busy = 0;  // some real time between the frames, far more than a nanosecond
     for (int i = 0; i < 100000; ++i) busy = busy + i;
-    EXPECT_LE(capped.next_frame(), 1e-9f);
+    const float taken = roomy.next_frame();
+    EXPECT_GT(taken, 0.0f);
+    EXPECT_LT(taken, 1.0f);
+    EXPECT_EQ(tight.next_frame(), 1e-9f);
 }
 
 // Once per process: the checks run in a process of their own, whatever the other tests asked.
