@@ -86,6 +86,13 @@ void 数据::表格读取完成() {
 }
 
 void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {
+    // Left as it is on disk: the player's progress is all still there, only one record is missing.
+    if (const std::string 位置 = 存档 ? 存档->空记录位置() : ""; !位置.empty()) {
+        const 存档管理* 管理 = 存档管理::单例();
+        const std::string 文件 = 管理 ? 管理->存档文件(游戏存档数据::游戏存档ID).string() : std::string(游戏存档数据::游戏存档ID);
+        加载失败("存档 " + 文件 + " 的 " + 位置 + " 没有记录，无法使用");
+        return;
+    }
     if (存档) {
         存档数据 = std::move(存档);
         engine::log_info("成功读取存档");
