@@ -2,11 +2,14 @@
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
 // Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
 // close, the game's own quit button) saves first, so a desktop player never loses the last minute.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "app/commands.h"
+#include "app/replay.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/audio.h"
@@ -47,9 +50,19 @@ struct mixer_while_playing {
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
 };
 
+// Plays with the recorder told of every frame the window steps; the frames played.
+std::uint64_t play_recorded(engine::sdl::window_backend& window, engine::world& world, replay_recorder& recorder) {
+    std::uint64_t frames = 0;
+    recorder.after_frame(0);
+    const std::uint64_t after_each = world.add_frame_system([&recorder, &frames] { recorder.after_frame(++frames); });
+    window.run(world);
+    world.remove_frame_system(after_each);
+    return frames;
+}
+
 }  // namespace
 
-int run_play(const options&) {
+int run_play(const options& common, const play_options& play) {
     std::string error = engine::sdl::why_no_display();
     std::unique_ptr<engine::sdl::window_backend> window;
     if (error.empty()) window = engine::sdl::window_backend::open(error);
@@ -71,8 +84,26 @@ int run_play(const options&) {
         window->show_until_closed(error);
         return 1;
     }
-    window->run(engine::world::current());
+    std::optional<replay_recorder> recorder;
+    if (play.record) {
+        replay_header header;
+        header.player = replay_player_kind::window;
+        header.seed = common.seed;
+        recorder.emplace(*play.record, header);
+        if (!recorder->ready()) {
+            std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+            return 1;
+        }
+    }
+    auto& world = engine::world::current();
+    std::uint64_t frames = 0;
+    if (recorder) frames = play_recorded(*window, world, *recorder);
+    else window->run(world);
     if (scene) scene->保存游戏();
+    if (recorder && !recorder->finish(frames, current_state_hash())) {
+        std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+        return 1;
+    }
     return 0;
 }
 

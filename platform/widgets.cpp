@@ -76,10 +76,19 @@ float clamped_move(float content_lo, float content_hi, float view_lo, float view
     return left - content_lo;
 }
 
+std::function<void(const button&)>& click_observer() {
+    static std::function<void(const button&)> observer;
+    return observer;
+}
+
 }  // namespace
 
+void observe_clicks(std::function<void(const button&)> observer) { click_observer() = std::move(observer); }
+
 void button::click() {
-    if (interactable && active_and_enabled()) on_click.invoke();
+    if (!interactable || !active_and_enabled()) return;
+    if (const auto& observer = click_observer()) observer(*this);
+    on_click.invoke();
 }
 
 void input_field::set_text(std::string value) {
