@@ -370,13 +370,18 @@ std::optional<replay_file> read_replay(const std::filesystem::path& file, std::s
     line_reader lines(in);
     std::string line;
     const auto fail = [&](const std::string& why) {
-        error = file.string() + ": " + (lines.number() > 0 ? "line " + std::to_string(lines.number()) + ": " : "") + why;
+        error = file.string() + ": line " + std::to_string(lines.number()) + ": " + why;
+        return std::nullopt;
+    };
+    // What is wrong with the file as a whole.
+    const auto refuse = [&](const std::string& why) {
+        error = file.string() + ": " + why;
         return std::nullopt;
     };
     const std::string first = std::string(magic) + " " + std::to_string(replay_version);
     if (!lines.next(line) || first_word(line).first != magic)
-        return fail("not a replay (it does not begin with \"" + first + "\")");
-    if (line != first) return fail("a replay of another version (\"" + line + "\"); this game reads \"" + first + "\"");
+        return refuse("not a replay (it does not begin with \"" + first + "\")");
+    if (line != first) return refuse("a replay of another version (\"" + line + "\"); this game reads \"" + first + "\"");
 
     replay_file recorded;
     header_reader header;
@@ -386,6 +391,7 @@ std::optional<replay_file> read_replay(const std::filesystem::path& file, std::s
         const auto [word, rest] = first_word(line);
         if (!in_body && (word == "press" || word == "hash" || word == "end")) {
             if (!header.complete(error)) return fail(error);
+            recorded.header = header.header;
             in_body = true;
         }
         if (in_body) {
@@ -395,10 +401,9 @@ std::optional<replay_file> read_replay(const std::filesystem::path& file, std::s
         if (!header.take(word, rest, error)) return fail(error);
     }
     if (lines.too_long()) return fail("the line is too long for a replay");
-    if (in.bad()) return fail("the file cannot be read to its end");
-    if (!in_body && !header.complete(error)) return fail(error);
-    if (!body.ended()) return fail("the recording stops before its end line (the recorded run did not finish)");
-    recorded.header = header.header;
+    if (in.bad()) return refuse("the file cannot be read to its end");
+    if (!in_body && !header.complete(error)) return refuse(error);
+    if (!body.ended()) return refuse("the recording stops before its end line (the recorded run did not finish)");
     return recorded;
 }
 
