@@ -50,16 +50,6 @@ struct mixer_while_playing {
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
 };
 
-// Plays with the recorder told of every frame the window steps; the frames played.
-std::uint64_t play_recorded(engine::sdl::window_backend& window, engine::world& world, replay_recorder& recorder) {
-    std::uint64_t frames = 0;
-    recorder.after_frame(0);
-    const std::uint64_t after_each = world.add_frame_system([&recorder, &frames] { recorder.after_frame(++frames); });
-    window.run(world);
-    world.remove_frame_system(after_each);
-    return frames;
-}
-
 }  // namespace
 
 int run_play(const options& common, const play_options& play) {
@@ -96,9 +86,11 @@ int run_play(const options& common, const play_options& play) {
         }
     }
     auto& world = engine::world::current();
-    std::uint64_t frames = 0;
-    if (recorder) frames = play_recorded(*window, world, *recorder);
-    else window->run(world);
+    std::optional<recording_each_frame> each;
+    if (recorder) each.emplace(world, *recorder);
+    window->run(world);
+    const std::uint64_t frames = each ? each->frames() : 0;
+    each.reset();
     if (scene) scene->保存游戏();
     if (recorder && !recorder->finish(frames, current_state_hash())) {
         std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());

@@ -69,9 +69,8 @@ int refuse(const std::string& message) {
     return 2;
 }
 
-// The run a recording asks for: its seed, length and offline time, with nobody pressing but the replay.
+// The run a recording asks for: its length and offline time, with nobody pressing but the replay.
 sim_options replayed_run(const replay_header& header, bool quiet) {
-    engine::seed_random(*header.seed);
     sim_options run;
     run.seconds = *header.seconds;
     run.offline_hours = header.offline_hours;
@@ -108,6 +107,7 @@ int run_sim(const options& common, const sim_options& asked) {
             return refuse(asked.replay->string() + " was recorded in the window, whose frames follow the wall clock; "
                                                    "only recordings of arcade sim play back");
         sim = replayed_run(recorded->header, asked.quiet);
+        engine::seed_random(*recorded->header.seed);
         replay.player.emplace(std::move(*recorded));
     }
     const scratch_data_folder scratch(common);
