@@ -61,10 +61,11 @@ bool is_hash(std::string_view text) {
     return true;
 }
 
+// The shortest text that reads back as the same number.
 std::string number_text(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 std::string game_second(std::uint64_t frame) {
