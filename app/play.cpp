@@ -12,12 +12,10 @@
 #include "app/replay.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
+#include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/display.h"
-#include "platform/link_opener.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/offscreen.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -44,7 +42,7 @@ constexpr int load_frame_limit = 600;
 
 // Sound for as long as the window is open; without a device the game plays silently.
 struct mixer_while_playing {
-    mixer_while_playing() { engine::set_audio_backend(engine::sdl::open_mixer_backend()); }
+    explicit mixer_while_playing(engine::backend& window) { engine::set_audio_backend(window.open_audio()); }
     ~mixer_while_playing() { engine::set_audio_backend(nullptr); }
     mixer_while_playing(const mixer_while_playing&) = delete;
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
@@ -61,12 +59,8 @@ int run_play(const options& common, const play_options& play) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
-    const mixer_while_playing sound;
-    engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
-        return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
-    });
+    const mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
-    engine::allow_opening_links(true);
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
@@ -84,13 +78,16 @@ int run_play(const options& common, const play_options& play) {
             std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
             return 1;
         }
+        recorder->after_frame(0);
     }
-    auto& world = engine::world::current();
-    std::optional<recording_each_frame> each;
-    if (recorder) each.emplace(world, *recorder);
-    window->run(world);
-    const std::uint64_t frames = each ? each->frames() : 0;
-    each.reset();
+    // Until the window closes or the game asks to quit.
+    const std::uint64_t frames =
+        engine::run_frames(*window, engine::world::current(),
+                           {.stop = engine::quit_requested,
+                            .after_frame = [&recorder](std::uint64_t frame) {
+                                if (recorder) recorder->after_frame(frame + 1);
+                            }})
+            .frames;
     if (scene) scene->保存游戏();
     if (recorder && !recorder->finish(frames, current_state_hash())) {
         std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());

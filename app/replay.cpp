@@ -455,13 +455,6 @@ bool replay_recorder::finish(std::uint64_t frames, const std::string& state_hash
     return ready();
 }
 
-recording_each_frame::recording_each_frame(engine::world& world, replay_recorder& recorder) : world_(world) {
-    recorder.after_frame(0);
-    system_ = world.add_frame_system([this, &recorder] { recorder.after_frame(++frames_); });
-}
-
-recording_each_frame::~recording_each_frame() { world_.remove_frame_system(system_); }
-
 replay_player::replay_player(replay_file recorded) : recorded_(std::move(recorded)) {}
 
 bool replay_player::differs(std::uint64_t frame, const std::string& expected, const std::string& actual) {

@@ -13,7 +13,6 @@
 namespace engine {
 class button;
 class scene_object;
-class world;
 }  // namespace engine
 
 namespace arcade {
@@ -103,23 +102,6 @@ private:
     std::string error_;
     std::uint64_t frame_ = 0;  // the frame that presses now belong to
     bool pressed_ = false;     // a press in frame_
-};
-
-// Tells a recorder of every frame the world steps while it lives, for a loop that is not ours (the
-// window's): frame 0 at once, then each frame's number after its step.
-class recording_each_frame {
-public:
-    recording_each_frame(engine::world& world, replay_recorder& recorder);
-    ~recording_each_frame();
-    recording_each_frame(const recording_each_frame&) = delete;
-    recording_each_frame& operator=(const recording_each_frame&) = delete;
-
-    std::uint64_t frames() const { return frames_; }
-
-private:
-    engine::world& world_;
-    std::uint64_t system_;
-    std::uint64_t frames_ = 0;
 };
 
 // Plays a recording back: after each frame it checks the hash recorded for it, then presses the buttons

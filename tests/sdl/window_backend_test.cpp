@@ -22,6 +22,7 @@
 
 #include "app/replay.h"
 #include "framework/UI组件.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
 #include "simulation/游戏夹具.h"
@@ -115,6 +116,8 @@ protected:
         std::string 错误;
         窗口 = engine::sdl::window_backend::open(错误);
         ASSERT_TRUE(窗口) << 错误;
+        // Fixed frames on the fake clock, as the rest of the fixture steps.
+        窗口->set_clock(std::make_unique<engine::fixed_step_clock>(frame, true));
         帧(2);
     }
     void TearDown() override {
@@ -124,11 +127,7 @@ protected:
     }
 
     bool 帧(int 数 = 1) {
-        for (int i = 0; i < 数; ++i) {
-            engine::local_clock::advance(frame);
-            if (!窗口->frame(w, frame)) return false;
-        }
-        return true;
+        return engine::run_frames(*窗口, w, {.frames = static_cast<std::uint64_t>(数)}).end != engine::frames_end::closed;
     }
     void 秒(float 数) { 帧(static_cast<int>(数 * 60 + 0.5f)); }
 
@@ -233,12 +232,19 @@ TEST_F(真实窗口, ARecordingWritesDownAClickWithItsFrameAndTheHashAfterIt) {
         头.player = arcade::replay_player_kind::window;
         arcade::replay_recorder 记录(文件, 头);
         ASSERT_TRUE(记录.ready()) << 记录.error();
+        // The frames step as `arcade play` steps them, the recorder told after each.
         std::uint64_t 帧数 = 0;
-        {
-            const arcade::recording_each_frame 每帧(w, 记录);
-            点("开始游戏");  // moves, presses and releases, a frame each: the click comes in the third
-            帧数 = 每帧.frames();
-        }
+        记录.after_frame(0);
+        const auto 记着走一帧 = [&] {
+            engine::run_frames(*窗口, w, {.frames = 1, .after_frame = [&](std::uint64_t) { 记录.after_frame(++帧数); }});
+        };
+        const vec2 开始 = 中心("开始游戏");
+        移到(开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, 开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONUP, 开始);  // the click comes in the third frame
+        记着走一帧();
         ASSERT_TRUE(记录.finish(帧数, arcade::current_state_hash())) << 记录.error();
     }
     EXPECT_EQ(场景->所在场景, 1);
