@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include "app/options.h"
@@ -133,7 +134,7 @@ class header_reader {
 public:
     // False with the reason for a key it does not know, a bad value or a key given twice.
     bool take(std::string_view key, std::string_view value, std::string& error) {
-        if (!seen_.insert_if_new(key)) {
+        if (!seen_.emplace(key).second) {
             error = "\"" + std::string(key) + "\" is given twice";
             return false;
         }
@@ -170,10 +171,11 @@ public:
 
     // What a header must hold, named when missing.
     bool complete(std::string& error) const {
+        // A window's run has neither a length asked for nor, always, a seed.
         const bool headless = header.player != replay_player_kind::window;
         for (const char* key : {"player", "start-hash", "seed", "seconds"}) {
-            const bool needed = headless || std::string_view(key) == "player" || std::string_view(key) == "start-hash";
-            if (needed && !seen_.has(key)) {
+            const bool always = std::string_view(key) == "player" || std::string_view(key) == "start-hash";
+            if ((always || headless) && !seen_.contains(key)) {
                 error = std::string("the header has no \"") + key + "\" line";
                 return false;
             }
@@ -188,19 +190,7 @@ private:
         error = std::string("\"") + key + "\" must be " + wanted;
         return false;
     }
-    struct keys {
-        std::vector<std::string> names;
-        bool has(std::string_view key) const {
-            for (const auto& n : names)
-                if (n == key) return true;
-            return false;
-        }
-        bool insert_if_new(std::string_view key) {
-            if (has(key)) return false;
-            names.emplace_back(key);
-            return true;
-        }
-    } seen_;
+    std::set<std::string, std::less<>> seen_;
 };
 
 // "word rest": the first word and what follows the space after it.
