@@ -60,15 +60,10 @@ int offered_offline_earnings(engine::scene_object& root) {
     return offline && offline->已打开() ? offline->离线收益1 : 0;
 }
 
-int fail(const std::string& message) {
+// Status 1 for a run that failed, 2 for a recording that cannot be played back (a bad command line).
+int fail(const std::string& message, int status = 1) {
     std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
-    return 1;
-}
-
-// A bad recording is a bad command line: exit 2.
-int refuse(const std::string& message) {
-    std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
-    return 2;
+    return status;
 }
 
 // The run a recording asks for: its length and offline time, with nobody pressing but the replay.
@@ -80,6 +75,7 @@ sim_options replayed_run(const replay_header& header, bool quiet) {
     return run;
 }
 
+// What a recording writes down of this run.
 replay_header recorded_run(const options& common, const sim_options& sim) {
     replay_header header;
     header.player = !sim.autoplay ? replay_player_kind::nobody
@@ -104,10 +100,11 @@ int run_sim(const options& common, const sim_options& asked) {
     if (asked.replay) {
         std::string error;
         std::optional<replay_file> recorded = read_replay(*asked.replay, error);
-        if (!recorded) return refuse(error);
+        if (!recorded) return fail(error, 2);
         if (recorded->header.player == replay_player_kind::window)
-            return refuse(asked.replay->string() + " was recorded in the window, whose frames follow the wall clock; "
-                                                   "only recordings of arcade sim play back");
+            return fail(asked.replay->string() + " was recorded in the window, whose frames follow the wall clock; "
+                                                 "only recordings of arcade sim play back",
+                        2);
         sim = replayed_run(recorded->header, asked.quiet);
         engine::seed_random(*recorded->header.seed);
         replay.player.emplace(std::move(*recorded));
