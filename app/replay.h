@@ -1,14 +1,14 @@
 // Recorded runs: every button press with its frame, and the save's hash along the way, written as
-// plain text; played back, the same presses on the same frames must give the same hashes. The format
-// is described in the README ("Recorded runs").
+// plain text (see replay_file.h); played back, the same presses on the same frames must give the same
+// hashes.
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "app/replay_file.h"
 
 namespace engine {
 class button;
@@ -17,60 +17,13 @@ class scene_object;
 
 namespace arcade {
 
-inline constexpr int replay_version = 1;
 // Besides after every frame with a press, the save is hashed this often.
 inline constexpr std::uint64_t replay_hash_interval = 600;
 
-// One step of a button's path from a root of the world: the object's name, and how many earlier
-// siblings (roots, for the first step) carry the same name.
-struct path_step {
-    std::string name;
-    std::size_t ordinal = 0;
-    bool operator==(const path_step&) const = default;
-};
-using button_path = std::vector<path_step>;
-
+// The path of an object from a root of the world.
 button_path path_of(const engine::scene_object& object);
 // The button on the object at the path now, or none.
 engine::button* button_at(const button_path& path);
-// As a replay line writes it: steps joined by '/', "#k" after the k-th repeat of a name, and '%', '/',
-// '#', spaces and control bytes of a name as %XX.
-std::string path_text(const button_path& path);
-// The path that text names; none when it is not a well-formed path.
-std::optional<button_path> parse_path(std::string_view text);
-
-// Who pressed the buttons: the automatic player's strategy, nobody, or a person in the window.
-enum class replay_player_kind { greedy, idle, nobody, window };
-
-struct replay_header {
-    replay_player_kind player = replay_player_kind::nobody;
-    std::optional<std::uint32_t> seed;    // always there for a headless run
-    std::optional<double> seconds;        // the length asked for; a window run has none
-    std::optional<double> offline_hours;  // --fast-forward-offline
-    std::string start_hash;               // the save once the game has started (frame 0)
-};
-
-// A recorded run as read back. Frame N is the N-th step of the world; a press of frame N came
-// before that step, a hash of frame N after it.
-struct replay_file {
-    replay_header header;
-    struct press {
-        std::uint64_t frame;
-        button_path path;
-    };
-    struct hash {
-        std::uint64_t frame;
-        std::string value;
-    };
-    std::vector<press> presses;  // in frame order
-    std::vector<hash> hashes;    // in frame order, one per frame at most
-    std::uint64_t frames = 0;    // how many frames the run played
-    std::string end_hash;        // the state hash the run reported at its end
-};
-
-// The file read and checked; none with the reason (naming the line) when it is missing, damaged or
-// not a replay of this version.
-std::optional<replay_file> read_replay(const std::filesystem::path& file, std::string& error);
 
 // The state hash of the running game's save (that of the sim's report); that of no save when the game
 // holds none.
