@@ -142,6 +142,7 @@ bool window_backend::frame(world& w, float elapsed) {
         pointer_left_window_ = false;
     }
     w.step(elapsed);
+    display_.apply();
     scene_->draw(w);
     SDL_RenderPresent(renderer_);
     return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/display.h"
 #include "platform/sdl/renderer.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -41,6 +42,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unique_ptr<scene_renderer> scene_;
+    window_display display_{window_};
     pointer_router pointer_;
     vec2 mouse_;  // the last pointer position, in reference pixels (y down)
     bool pointer_left_window_ = false;
