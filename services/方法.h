@@ -1,7 +1,8 @@
 // 方法: the static utility functions — random numbers and chance rolls, clamping, powers, time
 // differences and time-span texts, hex colours, logging and quitting that the game uses, and the
-// general library: diagnostics, screen and application settings, date arithmetic and formats, more
-// math, colours and text, and the forwards into the scheduler and the UI manager.
+// general library: diagnostics, pointer queries, cursor, screen and application settings, date
+// arithmetic and formats, more math, colours and text, and the forwards into the scheduler and the
+// UI manager.
 #pragma once
 #include <concepts>
 #include <cstdint>

@@ -36,6 +36,12 @@ cursor_lock lock_of(SDL_Window* window) {
     return SDL_GetWindowMouseGrab(window) ? cursor_lock::confined : cursor_lock::none;
 }
 
+bool waits_for_blank(SDL_Window* window) {
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 }  // namespace
 
 std::string why_no_display() {
@@ -49,12 +55,13 @@ std::string why_no_display() {
     return {};
 }
 
-// The cursor starts as SDL has it, so whatever the game asked before the window opened is applied
-// by the first frame.
+// The cursor starts as SDL has it, so whatever the game asked of it before the window opened is
+// applied by the first frame; size, mode and vertical sync are the window's own.
 window_display::window_display(SDL_Window* window) : window_(window) {
     read_back(display());
     applied_.resolution = display().resolution;
     applied_.fullscreen = display().fullscreen;
+    display().vsync_count = applied_.vsync_count = waits_for_blank(window) ? 1 : 0;
     set_hit_test(drawn_at);
 }
 
@@ -69,7 +76,20 @@ window_display::~window_display() {
 void window_display::apply() {
     display_state& wanted = display();
     apply_screen(wanted);
+    apply_vsync(wanted);
     apply_cursor(wanted);
+}
+
+// A renderer waits for every blank or for none: any positive count waits.
+void window_display::apply_vsync(display_state& wanted) {
+    if (wanted.vsync_count == applied_.vsync_count) return;
+    SDL_Renderer* renderer = SDL_GetRenderer(window_);
+    if (!renderer || SDL_RenderSetVSync(renderer, wanted.vsync_count > 0 ? 1 : 0) != 0) {
+        log_warning(std::string("vertical sync cannot change: ") + SDL_GetError());
+        wanted.vsync_count = applied_.vsync_count;
+        return;
+    }
+    applied_.vsync_count = wanted.vsync_count;
 }
 
 // The size goes first: SDL keeps it as the windowed size while the window fills the screen.

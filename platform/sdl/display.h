@@ -16,7 +16,7 @@ namespace engine::sdl {
 std::string why_no_display();
 
 // Applies, once a frame, what the game last asked of the cursor (shown, locked or confined, its
-// image and hot spot) and of the screen (size in pixels, full screen) to the window, and writes
+// image and hot spot) and of the screen (size in pixels, full screen, vertical sync) to the window, and writes
 // back what the window really is, so a window the player resized or filled with F11 reads as it
 // is. While it lives, the pointer's hit tests see what the window draws.
 class window_display {
@@ -35,6 +35,7 @@ private:
     };
 
     void apply_screen(display_state& wanted);
+    void apply_vsync(display_state& wanted);
     void apply_cursor(display_state& wanted);
     void apply_cursor_image(const display_state& wanted);
     void read_back(display_state& state);

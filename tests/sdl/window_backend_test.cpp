@@ -327,7 +327,7 @@ TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponentAndLeavingTheWindo
     EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右", "离开"}));
 }
 
-TEST_F(真实窗口, TheGamesScreenSizeAndFullScreenReachTheWindowAndThePlayersChangesReadBack) {
+TEST_F(真实窗口, TheGamesScreenSizeFullScreenAndVerticalSyncReachTheWindowAndThePlayersChangesReadBack) {
     const auto 像素 = [this] {
         int 宽 = 0, 高 = 0;
         SDL_GetWindowSizeInPixels(窗口->window(), &宽, &高);
@@ -357,6 +357,18 @@ TEST_F(真实窗口, TheGamesScreenSizeAndFullScreenReachTheWindowAndThePlayersC
     方法::设置屏幕分辨率(720, 1280, true);
     帧();
     EXPECT_TRUE(全屏());
+
+    const auto 等待消隐 = [this] {
+        SDL_RendererInfo 信息{};
+        SDL_GetRendererInfo(SDL_GetRenderer(窗口->window()), &信息);
+        return (信息.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    };
+    方法::设置垂直同步(0);
+    帧();
+    EXPECT_FALSE(等待消隐());
+    方法::设置垂直同步(2);
+    帧();
+    EXPECT_TRUE(等待消隐());
 }
 
 TEST_F(真实窗口, TheCursorIsShownLockedAndDrawnAsTheGameAsks) {
