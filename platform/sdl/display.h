@@ -16,12 +16,12 @@ namespace engine::sdl {
 std::string why_no_display();
 
 // Applies, once a frame, what the game last asked of the cursor (shown, locked or confined, its
-// image and hot spot) and of the screen (size in pixels, full screen, vertical sync) to the window, and writes
-// back what the window really is, so a window the player resized or filled with F11 reads as it
-// is. While it lives, the pointer's hit tests see what the window draws.
+// image and hot spot) and of the screen (size in pixels, full screen, vertical sync) to the window,
+// and writes back what the window really is, so a window the player resized or filled with F11
+// reads as it is. While it lives, the pointer's hit tests see what the window draws.
 class window_display {
 public:
-    // Adopts the window's size and mode as the screen's.
+    // Adopts the window's size, mode and vertical sync as the screen's.
     explicit window_display(SDL_Window* window);
     ~window_display();
     window_display(const window_display&) = delete;
