@@ -48,12 +48,6 @@ bool hit_at(const scene_object& o, vec2 point) {
     return true;
 }
 
-scene_object* front_most_at(vec2 point, const std::vector<scene_object*>& drawn) {
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if (hit_at(**it, point)) return *it;
-    return nullptr;
-}
-
 // The rectangle's corners in world space (widgets are not rotated).
 struct world_box {
     vec2 lo, hi;
@@ -84,6 +78,12 @@ std::function<void(const button&)>& click_observer() {
 }  // namespace
 
 void observe_clicks(std::function<void(const button&)> observer) { click_observer() = std::move(observer); }
+
+scene_object* front_most_at(vec2 world_point, const std::vector<scene_object*>& drawn) {
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (hit_at(**it, world_point)) return *it;
+    return nullptr;
+}
 
 void button::click() {
     if (!interactable || !active_and_enabled()) return;
