@@ -19,7 +19,8 @@ using arcade::options;
 
 constexpr const char* command_list =
     "Commands:\n"
-    "  arcade [play] [--record FILE]         open the window and play (and record the presses)\n"
+    "  arcade [play]                         open the window and play\n"
+    "  arcade play --record FILE             play and write the presses down (see README, Recorded runs)\n"
     "  arcade sim --seconds S [--seed N] [--autoplay [--strategy greedy|idle]] [--data-dir D]\n"
     "            [--fast-forward-offline H] [--record FILE] [--quiet]\n"
     "                                        run headless for S seconds of game time, print one JSON line\n"
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     arcade::sim_options sim;
     double offline_hours = 0;
     auto* sim_command = app.add_subcommand("sim", "run headless as fast as possible and print one JSON line");
-    auto* seconds = sim_command->add_option("--seconds", sim.seconds, "seconds of game time (required)")
+    auto* seconds = sim_command->add_option("--seconds", sim.seconds, "seconds of game time (required without --replay)")
                         ->check(non_negative_number(arcade::longest_sim_seconds, "ten game-years"));
     auto* autoplay = sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
     std::string strategy = "greedy";
