@@ -62,7 +62,8 @@ private:
 // as the whole numbers and short decimals of most cells are.
 bool is_general_number(std::string_view text);
 
-// UTF-8 of one code point.
+// UTF-8 of one code point: written at at (room for 4 bytes), giving the byte after it; or appended.
+char* put_utf8(char32_t c, char* at);
 void append_utf8(char32_t c, std::string& out);
 
 // Each returns the workbook or nothing with the reason in error.

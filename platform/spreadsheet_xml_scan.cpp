@@ -140,38 +140,43 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-// "&#38;" or "&#x26;" without '&#' and ';'.
-bool character_reference(std::string_view digits, char32_t& value) {
-    std::uint32_t base = 10;
-    if (digits.starts_with('x')) {
-        base = 16;
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return false;
+// The character of "&#38;" or "&#x26;" at p ('&'), and the byte after its ';'; nullptr when the
+// digits are bad, missing or name no XML character. Read as it goes: texts of Chinese written as
+// references are mostly these.
+const char* character_reference(const char* p, const char* end, char32_t& value) {
+    p += 2;
+    const bool hex = p < end && *p == 'x';
+    if (hex) ++p;
+    const char* digits = p;
     std::uint32_t number = 0;
-    for (const char c : digits) {
-        const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
-                                    : c >= 'a' && c <= 'f' ? static_cast<std::uint32_t>(c - 'a' + 10)
-                                    : c >= 'A' && c <= 'F' ? static_cast<std::uint32_t>(c - 'A' + 10)
-                                                           : 99;
-        if (digit >= base) return false;
-        number = number * base + digit;
-        if (number > 0x10FFFF) return false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        } else {
+            break;
+        }
+        number = number * (hex ? 16 : 10) + digit;
+        if (number > 0x10FFFF) return nullptr;
     }
-    if (!is_xml_char(number)) return false;
+    if (p == end || *p != ';' || p == digits || !is_xml_char(number)) return nullptr;
     value = static_cast<char32_t>(number);
-    return true;
+    return p + 1;
 }
 
 // The character of the reference at p ('&'), and the byte after its ';'; nullptr for a
 // reference XML does not define without a DTD.
 const char* reference(const char* p, const char* end, char32_t& value) {
+    if (end - p > 1 && p[1] == '#') return character_reference(p, end, value);
     const auto* semicolon = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
     if (!semicolon) return nullptr;
     const std::string_view name(p + 1, static_cast<std::size_t>(semicolon - p - 1));
-    if (name.starts_with('#')) {
-        if (!character_reference(name.substr(1), value)) return nullptr;
-    } else if (name == "lt") {
+    if (name == "lt") {
         value = '<';
     } else if (name == "gt") {
         value = '>';
@@ -192,10 +197,11 @@ struct decode_fault {
     const char* what = nullptr;
 };
 
-// Appends the text in [p, end) to out, when there is one, as XML reads it: references replaced,
-// line ends made "\n", and in attribute values white space made spaces. Checks it all the same
-// without out.
-decode_fault decode(const char* p, const char* end, text_mode mode, std::string* out) {
+// Writes the text in [p, end) from w when w is set, as XML reads it: references replaced, line
+// ends made "\n", and in attribute values white space made spaces. Checks it all the same
+// without w. The text read is never longer than its bytes: a reference is longer than its
+// UTF-8, "\r\n" becomes one byte.
+decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& w) {
     const byte_set& plain = plain_for(mode);
     while (p < end) {
         const char* run = p;
@@ -206,7 +212,10 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
             if (length == 0) return {p, "bytes that are not UTF-8 or not an XML character"};
             p += length;
         }
-        if (out) out->append(run, static_cast<std::size_t>(p - run));
+        if (w) {
+            std::memcpy(w, run, static_cast<std::size_t>(p - run));
+            w += p - run;
+        }
         if (p == end) break;
         const char c = *p;
         char kept = c;
@@ -220,7 +229,7 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
             char32_t value = 0;
             const char* after = reference(p, end, value);
             if (!after) return {p, "an undefined entity or a bad character reference"};
-            if (out) append_utf8(value, *out);
+            if (w) w = put_utf8(value, w);
             p = after;
             continue;
         } else if (c == ']') {  // only content stops at this
@@ -233,9 +242,21 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
         } else {
             return {p, "a control character XML does not allow"};
         }
-        if (out) *out += kept;
+        if (w) *w++ = kept;
     }
     return {};
+}
+
+// Appends the text in [p, end) to out, when there is one, as decode_into reads it.
+decode_fault decode(const char* p, const char* end, text_mode mode, std::string* out) {
+    char* w = nullptr;
+    if (!out) return decode_into(p, end, mode, w);
+    const std::size_t from = out->size();
+    out->resize(from + static_cast<std::size_t>(end - p));
+    w = out->data() + from;
+    const auto fault = decode_into(p, end, mode, w);
+    out->resize(static_cast<std::size_t>(w - out->data()));
+    return fault;
 }
 
 // How much of a text run that goes on past end can be taken now without cutting a reference, a
