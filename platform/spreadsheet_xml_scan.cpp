@@ -40,7 +40,9 @@ const byte_set& plain_for(text_mode mode) {
 
 unsigned char byte(const char* p) { return static_cast<unsigned char>(*p); }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+}
 
 const char* skip_space(const char* p, const char* end) {
     while (p < end && is_space(*p)) ++p;
@@ -442,9 +444,9 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         if (s == q) return bad_tag(p, end, last, s, "an attribute without white space before it");
         const char* attribute_stop = name_end(s, end);
         if (attribute_stop == s) return bad_tag(p, end, last, s, "a bad attribute name");
-        const char* equals = skip_space(attribute_stop, end);
+        const char* equals = attribute_stop < end && *attribute_stop == '=' ? attribute_stop : skip_space(attribute_stop, end);
         if (equals == end || *equals != '=') return bad_tag(p, end, last, equals, "an attribute without '='");
-        const char* quote = skip_space(equals + 1, end);
+        const char* quote = equals + 1 < end && (equals[1] == '"' || equals[1] == '\'') ? equals + 1 : skip_space(equals + 1, end);
         if (quote == end || (*quote != '"' && *quote != '\'')) {
             return bad_tag(p, end, last, quote, "an attribute value without quotes");
         }
@@ -468,7 +470,7 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         attributes_.push_back(value);
         q = close + 1;
     }
-    if (!unique_attribute_names()) return fail(p, "an attribute given twice");
+    if (attributes_.size() > 2 && !unique_attribute_names()) return fail(p, "an attribute given twice");
     if (open_.empty() && seen_root_) return fail(p, "a second root element");
     if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) {
         handler_->failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
