@@ -49,6 +49,8 @@ const char* skip_space(const char* p, const char* end) {
     return p;
 }
 
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 bool is_xml_char(std::uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -151,20 +153,28 @@ const char* character_reference(const char* p, const char* end, char32_t& value)
     if (hex) ++p;
     const char* digits = p;
     std::uint32_t number = 0;
-    for (; p < end; ++p) {
-        const char c = *p;
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (hex && c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            break;
+    if (hex) {
+        for (; p < end; ++p) {
+            const char c = *p;
+            const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
+                                        : c >= 'a' && c <= 'f' ? static_cast<std::uint32_t>(c - 'a' + 10)
+                                        : c >= 'A' && c <= 'F' ? static_cast<std::uint32_t>(c - 'A' + 10)
+                                                               : 16;
+            if (digit == 16) break;
+            number = number * 16 + digit;
+            if (number > 0x10FFFF) return nullptr;
         }
-        number = number * (hex ? 16 : 10) + digit;
-        if (number > 0x10FFFF) return nullptr;
+    } else if (end - p > 5 && p[5] == ';' && is_digit(p[0]) && is_digit(p[1]) && is_digit(p[2]) && is_digit(p[3]) &&
+               is_digit(p[4])) {
+        // Five digits: most Chinese characters, read without a chain of multiplications.
+        number = static_cast<std::uint32_t>((p[0] - '0') * 10000 + (p[1] - '0') * 1000 + (p[2] - '0') * 100 +
+                                            (p[3] - '0') * 10 + (p[4] - '0'));
+        p += 5;
+    } else {
+        for (; p < end && is_digit(*p); ++p) {
+            number = number * 10 + static_cast<std::uint32_t>(*p - '0');
+            if (number > 0x10FFFF) return nullptr;
+        }
     }
     if (p == end || *p != ';' || p == digits || !is_xml_char(number)) return nullptr;
     value = static_cast<char32_t>(number);
@@ -214,12 +224,20 @@ decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& 
             if (length == 0) return {p, "bytes that are not UTF-8 or not an XML character"};
             p += length;
         }
-        if (w) {
+        if (w && p != run) {
             std::memcpy(w, run, static_cast<std::size_t>(p - run));
             w += p - run;
         }
         if (p == end) break;
         const char c = *p;
+        if (c == '&') {
+            char32_t value = 0;
+            const char* after = reference(p, end, value);
+            if (!after) return {p, "an undefined entity or a bad character reference"};
+            if (w) w = put_utf8(value, w);
+            p = after;
+            continue;
+        }
         char kept = c;
         if (c == '\r') {
             p += p + 1 < end && p[1] == '\n' ? 2 : 1;
@@ -227,13 +245,6 @@ decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& 
         } else if (c == '\n' || c == '\t') {  // only attribute values stop at these
             ++p;
             kept = ' ';
-        } else if (c == '&') {
-            char32_t value = 0;
-            const char* after = reference(p, end, value);
-            if (!after) return {p, "an undefined entity or a bad character reference"};
-            if (w) w = put_utf8(value, w);
-            p = after;
-            continue;
         } else if (c == ']') {  // only content stops at this
             if (end - p >= 3 && p[1] == ']' && p[2] == '>') return {p, "\"]]>\" outside a CDATA section"};
             ++p;
