@@ -483,10 +483,7 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
     }
     if (attributes_.size() > 2 && !unique_attribute_names()) return fail(p, "an attribute given twice");
     if (open_.empty() && seen_root_) return fail(p, "a second root element");
-    if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) {
-        handler_->failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
-        return fail(p, {});
-    }
+    if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) return too_deep(p);
     seen_root_ = true;
     const std::string_view local = xml_local_name(name);
     handler_->start(local, xml_attributes(attributes_));
@@ -513,6 +510,11 @@ xml_scanner::step xml_scanner::end_tag(const char*& p, const char* end, bool las
             return step::done;
         }
     }
+    return other_end_tag(p, end, last);
+}
+
+// An end tag with white space before its '>', or one that does not close the open element.
+[[gnu::noinline]] xml_scanner::step xml_scanner::other_end_tag(const char*& p, const char* end, bool last) {
     const char* name_stop = name_end(p + 2, end);
     const char* close = skip_space(name_stop, end);
     if (close == end || *close != '>' || name_stop == p + 2) return bad_tag(p, end, last, close, "a bad end tag");
@@ -632,9 +634,15 @@ bool xml_scanner::finish(const char* at) {
     return false;
 }
 
-xml_scanner::step xml_scanner::fail(const char* at, std::string what) {
+[[gnu::noinline]] xml_scanner::step xml_scanner::too_deep(const char* at) {
+    handler_->failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
+    return fail(at, {});
+}
+
+// Kept out of line: the scanning loops stay small without the message building.
+[[gnu::noinline]] xml_scanner::step xml_scanner::fail(const char* at, std::string_view what) {
     fault_.at = at;
-    fault_.what = std::move(what);
+    fault_.what = what;
     return step::failed;
 }
 
