@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <expat.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include "platform/spreadsheet_builder.h"
@@ -145,8 +146,8 @@ workbook_result open_workbook(std::span<const std::byte> bytes) {
 }
 
 std::string spreadsheet_reader_version() {
-    return std::string("spreadsheet reader 1 (xlsx: libzip ") + zip_libzip_version() + ", " + XML_ExpatVersion() +
-           "; xls: own BIFF8 reader)";
+    return std::string("spreadsheet reader 1 (xlsx: libzip ") + zip_libzip_version() + ", libdeflate " +
+           LIBDEFLATE_VERSION_STRING + ", " + XML_ExpatVersion() + "; xls: own BIFF8 reader)";
 }
 
 }  // namespace engine

@@ -7,8 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct zip;  // libzip's archive
+struct zip;                      // libzip's archive
+struct zip_stat;                 // what its directory says of an entry
+struct libdeflate_decompressor;  // libdeflate's inflater
 
 namespace engine {
 
@@ -50,8 +53,8 @@ inline constexpr std::size_t xml_read_chunk = 64 * 1024;
 class xml_part_reader {
 public:
     virtual ~xml_part_reader() = default;
-    // Room for the next bytes.
-    virtual std::span<char> buffer() = 0;
+    // Room for the next bytes: at least at_least of them.
+    virtual std::span<char> buffer(std::size_t at_least = xml_read_chunk) = 0;
     // Parses the size bytes just written to buffer(); last marks the end of the part.
     virtual bool parse(std::size_t size, bool last, std::string& error) = 0;
 };
@@ -76,8 +79,12 @@ public:
 
 private:
     bool unpack(const std::string& part, xml_part_reader& reader, std::string& error);
+    bool inflate_at_once(std::uint64_t index, const struct zip_stat& stat, xml_part_reader& reader, std::size_t& size);
+    bool stream(std::uint64_t index, const std::string& part, xml_part_reader& reader, std::string& error);
 
     ::zip* zip_ = nullptr;
+    libdeflate_decompressor* inflater_ = nullptr;
+    std::vector<char> packed_;  // the packed bytes of the part inflated at once
     std::uint64_t total_bytes_ = 0;
     std::unique_ptr<xml_scanner> scanner_;  // one for all the parts, so its buffer is reused
 };

@@ -315,8 +315,8 @@ void xml_scanner::begin(xml_handler& handler, const std::string& part) {
 
 // An item longer than what is read at a time doubles what is read next, so that rescanning it
 // as it grows costs no more than reading it.
-std::span<char> xml_scanner::buffer() {
-    const std::size_t room = std::max(xml_read_chunk, kept_);
+std::span<char> xml_scanner::buffer(std::size_t at_least) {
+    const std::size_t room = std::max(at_least, kept_);
     if (kept_ + room > capacity_) {
         capacity_ = kept_ + room;
         std::unique_ptr<char[]> grown(new char[capacity_]);

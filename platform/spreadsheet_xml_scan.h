@@ -20,7 +20,7 @@ class xml_scanner final : public xml_part_reader {
 public:
     // Starts a document. The handler and the part name (for messages) outlive the parse.
     void begin(xml_handler& handler, const std::string& part);
-    std::span<char> buffer() override;
+    std::span<char> buffer(std::size_t at_least = xml_read_chunk) override;
     bool parse(std::size_t size, bool last, std::string& error) override;
 
 private:
