@@ -163,6 +163,11 @@ public:
     virtual void wheel_scrolled(const pointer_event_data&) {}
 };
 
+// The front-most of drawn (every active object in drawing order, the front-most last) that the
+// pointer hits at a world point: a live hit-target graphic or control, inside the view of every
+// scroll view it lies in.
+scene_object* front_most_at(vec2 world_point, const std::vector<scene_object*>& drawn);
+
 // Hit tests front to back and hands each pointer event to the widgets it concerns: a click is a press
 // and release on the same widget without a drag in between; a press that moves past the drag
 // threshold drags the slider, scroll view or handler under it instead; the wheel scrolls the view
