@@ -204,22 +204,6 @@ private:
 
 }  // namespace
 
-// Names are matched by their local part, without expat's namespace mode: it would resolve the
-// same names at a measurable cost per element.
-std::string_view xml_attributes::find(std::string_view local_name) const {
-    const std::size_t size = local_name.size();
-    for (std::size_t i = 0; i + 1 < pairs_.size(); i += 2) {
-        const std::string_view name = pairs_[i];
-        // The names are a few letters: a byte loop, last letters first, beats a call to memcmp.
-        if (name.size() < size || (name.size() > size && name[name.size() - size - 1] != ':')) continue;
-        const char* tail = name.data() + name.size() - size;
-        std::size_t k = size;
-        while (k > 0 && tail[k - 1] == local_name[k - 1]) --k;
-        if (k == 0 && !name.starts_with("xmlns")) return pairs_[i + 1];
-    }
-    return {};
-}
-
 zip_package::zip_package() : scanner_(std::make_unique<xml_scanner>()) {}
 
 zip_package::~zip_package() {

@@ -230,12 +230,14 @@ decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& 
         }
         if (p == end) break;
         const char c = *p;
-        if (c == '&') {
-            char32_t value = 0;
-            const char* after = reference(p, end, value);
-            if (!after) return {p, "an undefined entity or a bad character reference"};
-            if (w) w = put_utf8(value, w);
-            p = after;
+        if (c == '&') {  // Chinese text is often written as nothing but references, one after another
+            do {
+                char32_t value = 0;
+                const char* after = reference(p, end, value);
+                if (!after) return {p, "an undefined entity or a bad character reference"};
+                if (w) w = put_utf8(value, w);
+                p = after;
+            } while (p < end && *p == '&');
             continue;
         }
         char kept = c;
