@@ -1,6 +1,7 @@
-// Zip parts unpacked as they are parsed: the unpacked size is counted as it comes, not taken
-// from the headers, the archive's consistency is checked from its bytes, and documents with a DTD
-// are refused.
+// Zip parts unpacked, then parsed: a usual part inflated in one go into exactly the size its
+// headers give and checked against its CRC, any other part streamed with its unpacked size
+// counted as it comes, not taken from the headers. The archive's consistency is checked from its
+// bytes, and documents with a DTD are refused.
 #include "platform/spreadsheet_package.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The xlsx container: parts unpacked from a zip held in memory and parsed as they unpack, with
-// every unpacked size and XML depth bounded. Handlers see element names without prefixes.
+// The xlsx container: parts unpacked from a zip held in memory and parsed, with every unpacked
+// size and XML depth bounded. Handlers see element names without prefixes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +62,7 @@ public:
     std::string failure;
 };
 
-// Bytes unpacked at a time.
+// Bytes unpacked at a time when a part streams.
 inline constexpr std::size_t xml_read_chunk = 64 * 1024;
 
 // Takes a part's bytes as they unpack: expat or the scanner.
