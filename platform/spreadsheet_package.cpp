@@ -285,8 +285,10 @@ bool zip_package::inflate_at_once(std::uint64_t index, const struct zip_stat& st
     const zip_int64_t got = zip_fread(file, packed_.data(), packed_.size());
     zip_fclose(file);
     if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size) return false;
-    const std::span<char> room = reader.buffer(static_cast<std::size_t>(stat.size));
-    if (room.empty()) return false;
+    const auto unpacked = static_cast<std::size_t>(stat.size);
+    const std::span<char> buffer = reader.buffer(unpacked);
+    if (buffer.size() < unpacked) return false;
+    const std::span<char> room = buffer.first(unpacked);
     // Without a place for the size it unpacked to, libdeflate fails unless it is exactly this one.
     if (libdeflate_deflate_decompress(inflater_, packed_.data(), packed_.size(), room.data(), room.size(), nullptr) !=
             LIBDEFLATE_SUCCESS ||
