@@ -2,6 +2,7 @@
 // turns the frame's pointer events into what the widgets under the pointer do.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // A click from the pointer or a test: only when interactable and live.
     void click();
 };
+
+// Told of every click a button delivers, before its listeners run (a recording of the run listens).
+// One observer at a time; an empty one stops observing.
+void observe_clicks(std::function<void(const button&)> observer);
 
 enum class text_alignment { upper_left, upper_center, upper_right, middle_left, middle_center, middle_right,
                             lower_left, lower_center, lower_right };

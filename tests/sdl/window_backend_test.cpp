@@ -18,10 +18,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/replay.h"
 #include "framework/UI组件.h"
 #include "platform/display.h"
 #include "platform/frame_driver.h"
@@ -226,6 +228,44 @@ TEST_F(真实窗口, AClickOnStartEntersTheArcade) {
     EXPECT_EQ(场景->所在场景, 0);
     点("开始游戏");
     EXPECT_EQ(场景->所在场景, 1);
+}
+
+// What `play --record` writes: the person's click with the frame it came in, and the save's hash after it.
+TEST_F(真实窗口, ARecordingWritesDownAClickWithItsFrameAndTheHashAfterIt) {
+    const fs::path 文件 = 数据目录 / "window.replay";
+    {
+        arcade::replay_header 头;
+        头.player = arcade::replay_player_kind::window;
+        arcade::replay_recorder 记录(文件, 头);
+        ASSERT_TRUE(记录.ready()) << 记录.error();
+        // The frames step as `arcade play` steps them, the recorder told after each.
+        std::uint64_t 帧数 = 0;
+        记录.after_frame(0);
+        const auto 记着走一帧 = [&] {
+            engine::run_frames(*窗口, w, {.frames = 1, .after_frame = [&](std::uint64_t) { 记录.after_frame(++帧数); }});
+        };
+        const vec2 开始 = 中心("开始游戏");
+        移到(开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, 开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONUP, 开始);  // the click comes in the third frame
+        记着走一帧();
+        ASSERT_TRUE(记录.finish(帧数, arcade::current_state_hash())) << 记录.error();
+    }
+    EXPECT_EQ(场景->所在场景, 1);
+    std::string 错误;
+    const std::optional<arcade::replay_file> 读回 = arcade::read_replay(文件, 错误);
+    ASSERT_TRUE(读回) << 错误;
+    EXPECT_EQ(读回->header.player, arcade::replay_player_kind::window);
+    ASSERT_EQ(读回->presses.size(), 1u);
+    EXPECT_EQ(读回->presses[0].frame, 3u);
+    EXPECT_TRUE(arcade::path_text(读回->presses[0].path).ends_with("/开始游戏")) << arcade::path_text(读回->presses[0].path);
+    EXPECT_NE(arcade::button_at(读回->presses[0].path), nullptr);
+    ASSERT_EQ(读回->hashes.size(), 1u);
+    EXPECT_EQ(读回->hashes[0].frame, 3u);
+    EXPECT_EQ(读回->frames, 3u);
+    EXPECT_EQ(读回->end_hash, arcade::current_state_hash());
 }
 
 TEST_F(真实窗口, DraggingTheFeeSliderChangesTheShownPercentageAndEscClosesThePanel) {
