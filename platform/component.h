@@ -1,7 +1,10 @@
 // Components: behaviour attached to a scene object, with lifecycle hooks and routines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/routine.h"
@@ -58,5 +61,26 @@ private:
     bool frame_hook_ = true;
     std::uint64_t frame_order_ = 0;  // registration order in the world; 0 until registered
 };
+
+// dynamic_cast<T*>(c), remembered per class of component: whether a class is a T, and where its T
+// part sits, depend only on the class, and scene lookups ask the same few questions every frame.
+template <class T>
+T* component_cast(component* c) {
+    if (!c) return nullptr;
+    struct answer {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // from the component part to the T part
+        bool is_t;
+    };
+    // Components live on the main thread; a thread of its own (a test) keeps its own answers.
+    thread_local std::vector<answer> answers;
+    const std::type_info* type = &typeid(*c);
+    for (const answer& a : answers)
+        if (a.type == type) return a.is_t ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    answers.push_back({type, offset, t != nullptr});
+    return t;
+}
 
 }  // namespace engine

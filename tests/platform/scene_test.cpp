@@ -228,3 +228,39 @@ TEST_F(scene, TimeScaleStretchesGameTimeButNotUnscaledTime) {
     EXPECT_NEAR(w.unscaled_time(), 1.0, 1e-4);
     EXPECT_FLOAT_EQ(w.delta_time(), frame * 0.5f);
 }
+
+namespace {
+
+// A second base ahead of the component part puts the parts at different addresses.
+struct talker {
+    virtual ~talker() = default;
+    virtual std::string say() const = 0;
+};
+struct parrot : talker, engine::component {
+    std::string say() const override { return "parrot"; }
+};
+struct loud_parrot final : parrot {
+    std::string say() const override { return "LOUD"; }
+};
+
+}  // namespace
+
+TEST_F(scene, ComponentLookupsGiveTheRightPartOfEachClassEveryTimeTheyAreAsked) {
+    auto* o = w.create_object("perch");
+    auto* plain = o->add_component<recorder>("r");
+    auto* first = o->add_component<parrot>();
+    auto* second = o->add_component<loud_parrot>();
+    for (int ask = 0; ask < 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(o->get_component<recorder>(), plain);
+        EXPECT_EQ(o->get_component<parrot>(), first);
+        EXPECT_EQ(o->get_component<loud_parrot>(), second);
+        ASSERT_EQ(o->get_components<talker>(), (std::vector<talker*>{first, second}));
+        EXPECT_EQ(o->get_components<talker>()[1]->say(), "LOUD");
+        EXPECT_EQ(o->get_component<engine::component>(), plain);
+    }
+    auto* bare = w.create_object("bare");
+    bare->add_component<recorder>("b");
+    EXPECT_EQ(bare->get_component<talker>(), nullptr);
+    EXPECT_EQ(engine::component_cast<talker>(nullptr), nullptr);
+}
