@@ -1,7 +1,6 @@
 // The automatic player's spending: the cheapest useful purchase it can afford, bought as a player
 // buys it — a machine tapped and its upgrade button, a shop opened from the menu, its card and the
 // dialog's 确定, a hall's cover — and the best-graded affix of a waiting offer.
-#include <array>
 #include <string>
 
 #include "data/员工类.h"
@@ -21,10 +20,6 @@ namespace {
 // A hall opens for more coins than its price.
 constexpr int 主机厅价格 = 100000;
 constexpr int vr厅价格 = 1000000;
-
-// The dialog, the machine panel and the shop panels, in the order the player answers them.
-constexpr std::array<std::string_view, 7> 面板顺序 = {"确认弹窗",     "升级解锁设备面板", "购买游戏面板", "设施面板",
-                                                     "雇佣员工面板", "举办活动面板",     "顾客图鉴面板"};
 
 // The object when it is a panel that is showing.
 bool 已打开(const engine::scene_object* 对象) {
@@ -81,12 +76,11 @@ using 购买 = 自动游玩::购买;
 
 }  // namespace
 
-bool 自动游玩::处理打开的面板() {
-    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
-    所属对象(场景_->object(), 面板顺序, 找到);
+// 找到[k] is the panel named 面板顺序[k]: the dialog, the machine panel, then the shops.
+bool 自动游玩::处理购买面板(std::span<engine::scene_object* const, 购买面板数> 找到) {
     if (已打开(找到[0])) return 按下按钮(*找到[0], "确定");
     if (已打开(找到[1])) return 处理升级面板(*找到[1]);
-    for (std::size_t k = 2; k < 面板顺序.size(); ++k)
+    for (std::size_t k = 2; k < 找到.size(); ++k)
         if (已打开(找到[k])) return 处理商店面板(*找到[k], 面板顺序[k]);
     return false;
 }
