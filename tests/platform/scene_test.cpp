@@ -1,5 +1,6 @@
 // Scene tree: hooks, activation, deferred destruction, references, re-parenting, sibling order.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/world.h"
@@ -243,6 +244,9 @@ struct loud_parrot final : parrot {
     std::string say() const override { return "LOUD"; }
 };
 
+template <int n>
+struct numbered : engine::component {};
+
 }  // namespace
 
 TEST_F(scene, ComponentLookupsGiveTheRightPartOfEachClassEveryTimeTheyAreAsked) {
@@ -259,6 +263,16 @@ TEST_F(scene, ComponentLookupsGiveTheRightPartOfEachClassEveryTimeTheyAreAsked) 
         EXPECT_EQ(o->get_components<talker>()[1]->say(), "LOUD");
         EXPECT_EQ(o->get_component<engine::component>(), plain);
     }
+    // Enough classes that the remembered answers outgrow their first table.
+    auto* crowd = w.create_object("crowd");
+    const auto many = [&]<int... n>(std::integer_sequence<int, n...>) {
+        std::vector<engine::component*> added{crowd->add_component<numbered<n>>()...};
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(std::vector<engine::component*>{crowd->get_component<numbered<n>>()...}, added);
+            EXPECT_EQ(crowd->get_components<talker>().size(), 0u);
+        }
+    };
+    many(std::make_integer_sequence<int, 40>{});
     auto* bare = w.create_object("bare");
     bare->add_component<recorder>("b");
     EXPECT_EQ(bare->get_component<talker>(), nullptr);
