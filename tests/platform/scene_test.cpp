@@ -148,6 +148,26 @@ TEST_F(scene, FramesKeepAddedOrderAcrossSwitchingOnDuringTheFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"early:frame", "waker:frame", "late:frame"}));
 }
 
+TEST_F(scene, AComponentSwitchedOffDuringTheFrameLeavesTheOthersTheirFrame) {
+    struct switcher : engine::component {
+        recorder* off = nullptr;
+        void onFrame() override {
+            journal.push_back("switcher:frame");
+            if (off) off->set_enabled(false);
+            off = nullptr;
+        }
+    };
+    auto* o = w.create_object("a");
+    auto* early = o->add_component<recorder>("early");
+    o->add_component<switcher>()->off = early;
+    o->add_component<recorder>("next");
+    o->add_component<recorder>("last");
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:created", "early:enabled", "next:created", "next:enabled",
+                                                 "last:created", "last:enabled", "early:frame", "switcher:frame",
+                                                 "early:disabled", "next:frame", "last:frame"}));
+}
+
 TEST_F(scene, ReparentKeepsWorldPositionOnlyWhenAsked) {
     auto* a = w.create_object("a");
     auto* b = w.create_object("b");
