@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/log.h"
+
 namespace engine {
 namespace {
 
@@ -159,6 +161,7 @@ std::unique_ptr<scene_object> world::detach(scene_object& object) {
 }
 
 void world::step(float unscaled_delta) {
+    const log_batch lines;  // the frame's log lines leave together at its end
     ++frame_count_;
     unscaled_delta_time_ = unscaled_delta;
     delta_time_ = unscaled_delta * time_scale_;
