@@ -2,19 +2,20 @@
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
 // Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
 // close, the game's own quit button) saves first, so a desktop player never loses the last minute.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "app/commands.h"
+#include "app/replay.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
+#include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/display.h"
-#include "platform/link_opener.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/offscreen.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -41,7 +42,7 @@ constexpr int load_frame_limit = 600;
 
 // Sound for as long as the window is open; without a device the game plays silently.
 struct mixer_while_playing {
-    mixer_while_playing() { engine::set_audio_backend(engine::sdl::open_mixer_backend()); }
+    explicit mixer_while_playing(engine::backend& window) { engine::set_audio_backend(window.open_audio()); }
     ~mixer_while_playing() { engine::set_audio_backend(nullptr); }
     mixer_while_playing(const mixer_while_playing&) = delete;
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
@@ -49,7 +50,7 @@ struct mixer_while_playing {
 
 }  // namespace
 
-int run_play(const options&) {
+int run_play(const options& common, const play_options& play) {
     std::string error = engine::sdl::why_no_display();
     std::unique_ptr<engine::sdl::window_backend> window;
     if (error.empty()) window = engine::sdl::window_backend::open(error);
@@ -58,12 +59,8 @@ int run_play(const options&) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
-    const mixer_while_playing sound;
-    engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
-        return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
-    });
+    const mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
-    engine::allow_opening_links(true);
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
@@ -71,8 +68,31 @@ int run_play(const options&) {
         window->show_until_closed(error);
         return 1;
     }
-    window->run(engine::world::current());
+    std::optional<replay_recorder> recorder;
+    if (play.record) {
+        replay_header header;
+        header.player = replay_player_kind::window;
+        header.seed = common.seed;
+        recorder.emplace(*play.record, header);
+        if (!recorder->ready()) {
+            std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+            return 1;
+        }
+        recorder->after_frame(0);
+    }
+    // Until the window closes or the game asks to quit.
+    const std::uint64_t frames =
+        engine::run_frames(*window, engine::world::current(),
+                           {.stop = engine::quit_requested,
+                            .after_frame = [&recorder](std::uint64_t frame) {
+                                if (recorder) recorder->after_frame(frame + 1);
+                            }})
+            .frames;
     if (scene) scene->保存游戏();
+    if (recorder && !recorder->finish(frames, current_state_hash())) {
+        std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+        return 1;
+    }
     return 0;
 }
 
