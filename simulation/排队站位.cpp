@@ -22,10 +22,11 @@ void 排队站位::onCreated() {
 
 int 排队站位::排队位置(const 游戏场景* 场景) {
     if (!自己) 自己 = object().get_component<顾客>();
-    const 顾客* 我 = 自己.get();
-    if (!场景 || !我) return -1;
+    if (!场景 || !自己) return -1;
+    // A reference reaches this customer exactly when it holds its live handle, so none needs resolving.
+    const engine::handle 我 = 自己.raw_handle();
     const auto& 队列 = 场景->待上机顾客列表;
-    const auto 找到 = std::find_if(队列.begin(), 队列.end(), [我](const engine::ref<顾客>& c) { return c.get() == 我; });
+    const auto 找到 = std::find_if(队列.begin(), 队列.end(), [我](const engine::ref<顾客>& c) { return c.raw_handle() == 我; });
     return 找到 == 队列.end() ? -1 : int(找到 - 队列.begin());
 }
 
