@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -206,6 +207,18 @@ TEST_F(真实窗口, TheWindowIsSizedForADenseDisplay) {
     // Twice the desktop's standard density: the canvas is drawn pixel for pixel.
     EXPECT_EQ(像素宽, 1080);
     EXPECT_EQ(像素高, 1920);
+}
+
+// The window is drawn in memory by the renderer the screenshots use; no GL driver (tens of
+// megabytes resident) is loaded to present it.
+TEST_F(真实窗口, TheWindowIsDrawnWithoutAGraphicsDriver) {
+    SDL_RendererInfo 信息{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(窗口->window()), &信息), 0) << SDL_GetError();
+    EXPECT_STREQ(信息.name, "software");
+    std::ifstream 映射("/proc/self/maps");
+    for (std::string 行; std::getline(映射, 行);)
+        for (const char* 驱动 : {"libGL", "libEGL", "/dri/", "libLLVM"})
+            EXPECT_EQ(行.find(驱动), std::string::npos) << 行;
 }
 
 TEST_F(真实窗口, F11TogglesFullScreen) {
