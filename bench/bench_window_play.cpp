@@ -2,7 +2,6 @@
 // the window draws them: the time of one whole window frame (the player's look, the world's step,
 // the drawing and the present) and, at the end, the resident memory. Needs a display (run it under
 // xvfb-run); the audio opens as in the window, silently where there is no sound device.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,9 +18,9 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/folders.h"
+#include "platform/frame_driver.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -58,7 +57,8 @@ void window_played(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        engine::set_audio_backend(engine::sdl::open_mixer_backend());
+        window->set_clock(std::make_unique<engine::fixed_step_clock>(frame_seconds, true));
+        engine::set_audio_backend(window->open_audio());
         auto& world = engine::world::current();
         engine::scene_object* root = 载入游戏场景(注册面板组件, error);
         if (!root || !等待加载完成(frame_seconds, 600, error) || !按下按钮(*root, "开始游戏")) {
@@ -66,11 +66,9 @@ void window_played(benchmark::State& state) {
             return;
         }
         自动游玩 player(*root->get_component<游戏场景>());
-        for (auto _ : state) {
-            player.每帧();
-            engine::local_clock::advance(frame_seconds);
-            if (!window->frame(world, frame_seconds)) break;
-        }
+        const engine::frame_plan one_frame{.frames = 1, .before_step = [&player](std::uint64_t) { player.每帧(); }};
+        for (auto _ : state)
+            if (engine::run_frames(*window, world, one_frame).end == engine::frames_end::closed) break;
         state.counters["VmRSS_MB"] = status_megabytes("VmRSS");
         state.counters["VmHWM_MB"] = status_megabytes("VmHWM");
         world.reset();
