@@ -291,6 +291,8 @@ void scene_renderer::draw(const world& w) {
                        [this](const callout_layer& layer, const std::vector<scene_object*>& callouts) {
                            place(layer, callouts);
                        });
+    // What lies under a picture that hides the whole canvas is neither decoded nor drawn.
+    drawn.erase(drawn.begin(), drawn.begin() + std::ptrdiff_t(last_cover(drawn)));
     load_sprites_of(drawn);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -391,6 +393,37 @@ std::shared_ptr<const sprite> scene_renderer::shown_sprite(const image& picture)
         if (!frame.empty()) return find_sprite(frame);
     }
     return picture.picture;
+}
+
+// The place in drawing order of the last object whose picture hides the whole canvas; 0 when none does.
+std::size_t scene_renderer::last_cover(const std::vector<scene_object*>& drawn) {
+    for (std::size_t i = drawn.size(); i-- > 0;)
+        if (covers_canvas(*drawn[i])) return i;
+    return 0;
+}
+
+// Opaque, at full strength, whole, unturned and over every pixel of the canvas.
+bool scene_renderer::covers_canvas(scene_object& object) {
+    const rect_transform* rect = object.rect();
+    SDL_Rect clip;
+    if (!rect || view_clip(object, clip) || nudge_of(object).x != 0 || nudge_of(object).y != 0) return false;
+    for (const image* picture : object.get_components<image>()) {
+        if (!picture->active_and_enabled() || to_sdl(picture->tint).a != 255 || picture->fill != fill_method::none)
+            continue;
+        const std::shared_ptr<const sprite> shown = shown_sprite(*picture);
+        if (!shown && picture->corner_radius > 0) continue;
+        auto [lo, hi] = drawn_area(object, *rect);
+        if (shown && picture->preserve_aspect) fit_aspect(lo, hi, shown->size());
+        const placement at{rect->local_to_world(), mapping_, {}};
+        const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+        if (p0.y != p1.y || p0.x != p3.x) continue;
+        if (std::min(p0.x, p1.x) > 0 || std::max(p0.x, p1.x) < reference_width || std::min(p0.y, p3.y) > 0 ||
+            std::max(p0.y, p3.y) < reference_height)
+            continue;
+        if (!shown) return true;
+        if (const sprite_texture_entry* entry = sprite_texture(*shown); entry && entry->opaque) return true;
+    }
+    return false;
 }
 
 void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {

@@ -83,6 +83,8 @@ private:
     const sprite_texture_entry* sprite_texture(const sprite& picture);
     sprite_texture_entry texture_of(const sprite& picture, const sprite_pixels& pixels);
     void load_sprites_of(const std::vector<scene_object*>& drawn);
+    std::size_t last_cover(const std::vector<scene_object*>& drawn);
+    bool covers_canvas(scene_object& object);
     void follow_output_scale();
     text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
     void forget_unused_texts();

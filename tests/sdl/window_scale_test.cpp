@@ -1,6 +1,7 @@
 // Drawing for a window smaller than the reference canvas: sprites are rasterized for the window's
 // pixels (and again when its scale changes), the sprites a frame needs are all there in that frame,
-// and plain boxes cover each of their pixels exactly once.
+// what a picture over the whole canvas hides is left alone, and plain boxes cover each of their
+// pixels exactly once.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sprite.h"
 #include "platform/widgets.h"
@@ -24,6 +26,8 @@ struct renderer_closer {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
+std::shared_ptr<const engine::sprite> sprite_of(const std::string& path, const std::string& bytes, vec2 size);
+
 // A square SVG sprite of a disc on an opaque ground: its rim is where resampling shows.
 std::shared_ptr<const engine::sprite> disc_sprite(const std::string& path, const std::string& ground,
                                                   const std::string& disc, float side = 100) {
@@ -32,7 +36,11 @@ std::shared_ptr<const engine::sprite> disc_sprite(const std::string& path, const
                   "<svg xmlns='http://www.w3.org/2000/svg' width='%g' height='%g' viewBox='0 0 100 100'>"
                   "<rect width='100' height='100' fill='%s'/><circle cx='50' cy='50' r='37' fill='%s'/></svg>",
                   side, side, ground.c_str(), disc.c_str());
-    auto picture = std::make_shared<engine::texture>(engine::texture{path, svg, {side, side}});
+    return sprite_of(path, svg, {side, side});
+}
+
+std::shared_ptr<const engine::sprite> sprite_of(const std::string& path, const std::string& bytes, vec2 size) {
+    auto picture = std::make_shared<engine::texture>(engine::texture{path, bytes, size});
     return std::make_shared<engine::sprite>(engine::sprite{path, picture});
 }
 
@@ -49,6 +57,10 @@ protected:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // As the window does: the reference canvas on half as many pixels.
         SDL_RenderSetLogicalSize(sdl.get(), engine::sdl::reference_width, engine::sdl::reference_height);
+        fresh_canvas();
+    }
+    void fresh_canvas() {
+        w.reset();
         canvas_root = w.create_object("canvas", nullptr, true);
         canvas_root->rect()->size_delta = {1080, 1920};
         canvas_root->add_component<engine::canvas>();
@@ -115,6 +127,38 @@ TEST_F(half_size_window, EverySpriteTheFirstFrameNeedsShowsInThatFrame) {
         const int x = (540 - 450 + 150 * int(i % 6) - 55) / 2, y = (960 - 300 + 300 * int(i / 6) - 55) / 2;
         const Uint32 want = 0xFF000000u | Uint32(std::stoul(colours[i].substr(1), nullptr, 16));
         EXPECT_EQ(pixel(x, y), want) << "sprite " << colours[i];
+    }
+}
+
+struct cover_case {
+    const char* what;
+    vec2 size;
+    float alpha;
+    float corner_radius;
+    const char* sprite_ground;  // none: a plain box
+    bool hides;
+};
+
+TEST_F(half_size_window, APictureOverTheWholeCanvasLeavesWhatLiesUnderItUndecoded) {
+    const cover_case cases[] = {
+        {"an opaque box", {1080, 1920}, 1, 0, nullptr, true},
+        {"a larger opaque box", {1300, 2100}, 1, 0, nullptr, true},
+        {"an opaque sprite", {1080, 1920}, 1, 0, "#335577", true},
+        {"a translucent box", {1080, 1920}, 0.9f, 0, nullptr, false},
+        {"a box short of the sides", {1070, 1920}, 1, 0, nullptr, false},
+        {"a box with round corners", {1080, 1920}, 1, 20, nullptr, false},
+        {"a sprite that is partly clear", {1080, 1920}, 1, 0, "none", false},
+    };
+    for (const cover_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_canvas();
+        box({0, 0}, {200, 200})->picture = sprite_of("broken", "not a picture", {200, 200});
+        engine::image* cover = box({0, 0}, c.size, {0.2f, 0.4f, 0.6f, c.alpha});
+        cover->corner_radius = c.corner_radius;
+        if (c.sprite_ground) cover->picture = disc_sprite("cover", c.sprite_ground, "#ffffff");
+        engine::log_capture log;
+        engine::sdl::scene_renderer(sdl.get()).draw(w);
+        EXPECT_EQ(log.contains(engine::log_level::warning, "sprite broken cannot be decoded"), !c.hides);
     }
 }
 
