@@ -1,6 +1,7 @@
 #include "platform/sdl/sprite_raster.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,8 @@ std::vector<sprite_pixels> rasterize_all(const std::vector<const texture*>& pict
     for (unsigned i = 1; i < helpers; ++i) threads.emplace_back(work);
     work();
     threads.clear();  // joins them
+    // What the helpers allocated for parsing stays in their own malloc arenas unless handed back.
+    if (helpers > 1) malloc_trim(0);
     return out;
 }
 
