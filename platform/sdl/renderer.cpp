@@ -306,7 +306,7 @@ void scene_renderer::draw_message(const std::string& text) {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 30, 22, 50, 255);
     SDL_RenderClear(renderer_);
-    text_texture* t = text_for(text, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
+    text_texture* t = text_for(text, {255, 255, 255, 255}, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
     if (!t) return;
     const SDL_Rect dst{(reference_width - t->width) / 2, (reference_height - t->height) / 2, t->width, t->height};
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
@@ -477,7 +477,6 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
     const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / text_pixels());
     const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
     const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
-    SDL_SetTextureColorMod(t->texture.get(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
     copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
@@ -487,7 +486,8 @@ scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, c
     const int column = static_cast<int>(label.alignment) % 3;
     const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
     const int wrap = std::max(0, int(std::lround(rect.size().x * text_pixels())));
-    return text_for(label.text, int(std::lround(label.font_size * text_pixels())), label.bold, label.outline, wrap,
+    return text_for(label.text, to_sdl(label.tint), int(std::lround(label.font_size * text_pixels())), label.bold,
+                    label.outline, wrap,
                     align);
 }
 
@@ -539,11 +539,14 @@ void scene_renderer::follow_output_scale() {
     sprites_.clear();
 }
 
-// Rendered white so one texture serves every tint; an outline is a black copy underneath.
-scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, int size, bool bold, bool outline,
-                                                       int wrap, int align) {
+// Rendered in the text's colour: copying without tinting is the software renderer's faster blend. Its
+// strength is applied when drawn, so a fading text keeps its texture. An outline is a black copy
+// underneath.
+scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, SDL_Color colour, int size, bool bold,
+                                                       bool outline, int wrap, int align) {
     const std::string key = text + '\x1f' + std::to_string(size) + (bold ? 'b' : '-') + (outline ? 'o' : '-') +
-                            std::to_string(wrap) + '/' + std::to_string(align);
+                            std::to_string(wrap) + '/' + std::to_string(align) + '#' +
+                            std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.last_frame = frame_;
         return &found->second;
@@ -553,7 +556,8 @@ scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, 
     TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(font, align);
     const int thickness = outline ? std::max(1, size / 14) : 0;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, Uint32(wrap));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {colour.r, colour.g, colour.b, 255}, Uint32(wrap));
     if (surface && outline) {
         TTF_SetFontOutline(font, thickness);
         SDL_Surface* under = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {0, 0, 0, 255}, Uint32(wrap));

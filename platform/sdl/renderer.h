@@ -86,7 +86,8 @@ private:
     std::size_t last_cover(const std::vector<scene_object*>& drawn);
     bool covers_canvas(scene_object& object);
     void follow_output_scale();
-    text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
+    text_texture* text_for(const std::string& text, SDL_Color colour, int size, bool bold, bool outline, int wrap,
+                           int align);
     void forget_unused_texts();
 
     SDL_Renderer* renderer_;
