@@ -487,8 +487,7 @@ scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, c
     const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
     const int wrap = std::max(0, int(std::lround(rect.size().x * text_pixels())));
     return text_for(label.text, to_sdl(label.tint), int(std::lround(label.font_size * text_pixels())), label.bold,
-                    label.outline, wrap,
-                    align);
+                    label.outline, wrap, align);
 }
 
 const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {
