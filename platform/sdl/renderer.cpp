@@ -18,6 +18,8 @@ namespace {
 
 // Texts not drawn for this many frames give their texture back (counters change every frame).
 constexpr std::uint64_t text_keep_frames = 120;
+// A new output scale is taken for the sprites after it has held for this many frames.
+constexpr int scale_settle_frames = 10;
 constexpr int corner_segments = 6;
 constexpr int radial_segments = 96;
 // Callouts keep this far from the canvas's sides and from each other, in reference pixels.
@@ -528,12 +530,17 @@ void scene_renderer::load_sprites_of(const std::vector<scene_object*>& drawn) {
     for (std::size_t i = 0; i < missing.size(); ++i) sprites_.emplace(missing[i]->path, texture_of(*missing[i], pixels[i]));
 }
 
-// Sprites are rasterized for the output's pixels; a window resized to another scale draws them anew.
+// Sprites are rasterized for the output's pixels. A window resized to another scale draws them anew
+// once its size has held still for a moment; while it is being dragged the old ones are resampled.
 void scene_renderer::follow_output_scale() {
     float scale = 1;
     SDL_RenderGetScale(renderer_, &scale, nullptr);
     if (!(scale > 0)) scale = 1;
-    if (scale == pixel_scale_) return;
+    if (scale != seen_scale_) {
+        seen_scale_ = scale;
+        still_frames_ = 0;
+    }
+    if (scale == pixel_scale_ || (++still_frames_ < scale_settle_frames && !sprites_.empty())) return;
     pixel_scale_ = scale;
     sprites_.clear();
 }

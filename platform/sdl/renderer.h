@@ -95,6 +95,8 @@ private:
     canvas_mapping mapping_;
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
     float pixel_scale_ = 1;  // output pixels per reference pixel the sprites are rasterized for
+    float seen_scale_ = 1;   // the output's scale in the last frames
+    int still_frames_ = 0;   // frames the output has kept seen_scale_
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
     struct callout_place {

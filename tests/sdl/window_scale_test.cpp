@@ -100,7 +100,7 @@ engine::sdl::surface_ptr rasterized(const engine::sprite& picture, int side) {
     return engine::sdl::surface_ptr(IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), side, side));
 }
 
-TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainWhenItsScaleChanges) {
+TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainOnceANewScaleHolds) {
     const auto disc = disc_sprite("disc", "#203040", "#f0c020");
     box({0, 0}, {100, 100})->picture = disc;
     engine::sdl::scene_renderer scene(sdl.get());
@@ -108,11 +108,15 @@ TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainWhenItsSc
     // The 100-pixel sprite in the middle of the canvas lands on 50 window pixels from 245, 455.
     EXPECT_TRUE(shows(*rasterized(*disc, 50), 245, 455)) << "not shrunk from a full-size picture";
 
-    // The same renderer at full scale (its top-left quarter of the canvas shows) draws it anew.
+    // The same renderer at full scale (its top-left quarter of the canvas shows), as a window being
+    // enlarged: the half-size picture is enlarged until the scale has held for ten frames.
     SDL_RenderSetLogicalSize(sdl.get(), 0, 0);
     box({-540 + 100, 960 - 100}, {100, 100})->picture = disc;
+    const engine::sdl::surface_ptr full = rasterized(*disc, 100);
+    for (int frame = 1; frame < 10; ++frame) scene.draw(w);
+    EXPECT_FALSE(shows(*full, 50, 50)) << "drawn anew while the size may still be changing";
     scene.draw(w);
-    EXPECT_TRUE(shows(*rasterized(*disc, 100), 50, 50)) << "not enlarged from the half-size picture";
+    EXPECT_TRUE(shows(*full, 50, 50)) << "still enlarged from the half-size picture";
 }
 
 TEST_F(half_size_window, EverySpriteTheFirstFrameNeedsShowsInThatFrame) {
