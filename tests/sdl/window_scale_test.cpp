@@ -97,7 +97,10 @@ protected:
 
 engine::sdl::surface_ptr rasterized(const engine::sprite& picture, int side) {
     const std::string& bytes = picture.image->bytes;
-    return engine::sdl::surface_ptr(IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), side, side));
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    engine::sdl::surface_ptr pixels(IMG_LoadSizedSVG_RW(source, side, side));
+    SDL_RWclose(source);
+    return pixels;
 }
 
 TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainOnceANewScaleHolds) {
