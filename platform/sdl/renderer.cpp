@@ -2,6 +2,8 @@
 // and mirrored widgets all land where the hit test finds them.
 #include "platform/sdl/renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,6 +20,9 @@ namespace {
 
 // Texts not drawn for this many frames give their texture back (counters change every frame).
 constexpr std::uint64_t text_keep_frames = 120;
+// Sprites not drawn for this many frames (half a minute) give their texture back; a hall left for
+// longer is rasterized again when the player returns.
+constexpr std::uint64_t sprite_keep_frames = 1800;
 // A new output scale is taken for the sprites after it has held for this many frames.
 constexpr int scale_settle_frames = 10;
 constexpr int corner_segments = 6;
@@ -301,6 +306,7 @@ void scene_renderer::draw(const world& w) {
     for (scene_object* object : drawn) draw_object(*object);
     SDL_RenderSetClipRect(renderer_, nullptr);
     forget_unused_texts();
+    forget_unused_sprites();
     std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
@@ -500,6 +506,7 @@ const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const
                                                            : sprite_texture_entry{})
                     .first;
     }
+    found->second.last_frame = frame_;
     return found->second.texture ? &found->second : nullptr;
 }
 
@@ -508,7 +515,7 @@ scene_renderer::sprite_texture_entry scene_renderer::texture_of(const sprite& pi
         log_warning("sprite " + picture.path + " cannot be decoded: " + pixels.error);
         return {};
     }
-    return {texture_ptr(SDL_CreateTextureFromSurface(renderer_, pixels.surface.get())), pixels.opaque};
+    return {texture_ptr(SDL_CreateTextureFromSurface(renderer_, pixels.surface.get())), pixels.opaque, frame_};
 }
 
 // The sprites the frame shows that have no texture yet are rasterized together, so the first frame,
@@ -582,6 +589,14 @@ scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, 
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     return &(texts_[key] = std::move(entry));
+}
+
+// A picture that failed keeps its empty place, so it is reported once.
+void scene_renderer::forget_unused_sprites() {
+    const std::size_t freed = std::erase_if(sprites_, [this](const auto& entry) {
+        return entry.second.texture && entry.second.last_frame + sprite_keep_frames < frame_;
+    });
+    if (freed > 0) malloc_trim(0);  // large pictures freed in the middle of the heap stay resident otherwise
 }
 
 void scene_renderer::forget_unused_texts() {

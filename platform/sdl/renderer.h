@@ -65,6 +65,7 @@ private:
     struct sprite_texture_entry {
         texture_ptr texture;
         bool opaque = false;  // every pixel fully opaque
+        std::uint64_t last_frame = 0;
     };
 
     // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
@@ -89,6 +90,7 @@ private:
     text_texture* text_for(const std::string& text, SDL_Color colour, int size, bool bold, bool outline, int wrap,
                            int align);
     void forget_unused_texts();
+    void forget_unused_sprites();
 
     SDL_Renderer* renderer_;
     cjk_font font_;

@@ -1,5 +1,6 @@
 // Drawing for a window smaller than the reference canvas: sprites are rasterized for the window's
-// pixels (and again when its scale changes), the sprites a frame needs are all there in that frame,
+// pixels (and again when its scale changes, or after they were out of sight for half a minute), the
+// sprites a frame needs are all there in that frame,
 // what a picture over the whole canvas hides is left alone, and plain boxes cover each of their
 // pixels exactly once.
 #include <SDL.h>
@@ -120,6 +121,25 @@ TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainOnceANewS
     EXPECT_FALSE(shows(*full, 50, 50)) << "drawn anew while the size may still be changing";
     scene.draw(w);
     EXPECT_TRUE(shows(*full, 50, 50)) << "still enlarged from the half-size picture";
+}
+
+TEST_F(half_size_window, ASpriteOutOfSightForHalfAMinuteIsRasterizedAgainWhenItReturns) {
+    // A second picture under the same path shows only once the first one's texture is given back.
+    engine::image* picture = box({0, 0}, {100, 100});
+    picture->picture = disc_sprite("same path", "#ff0000", "#ffffff");
+    engine::sdl::scene_renderer scene(sdl.get());
+    scene.draw(w);
+    ASSERT_EQ(pixel(247, 457), 0xFFFF0000u);
+    picture->picture = disc_sprite("same path", "#0000ff", "#ffffff");
+    const auto shown_after = [&](int frames_away) {
+        picture->object().set_active(false);
+        for (int frame = 0; frame < frames_away; ++frame) scene.draw(w);
+        picture->object().set_active(true);
+        scene.draw(w);
+        return pixel(247, 457);
+    };
+    EXPECT_EQ(shown_after(1000), 0xFFFF0000u) << "kept while out of sight for a while";
+    EXPECT_EQ(shown_after(1801), 0xFF0000FFu) << "given back after half a minute";
 }
 
 TEST_F(half_size_window, EverySpriteTheFirstFrameNeedsShowsInThatFrame) {
