@@ -414,7 +414,8 @@ std::size_t scene_renderer::last_cover(const std::vector<scene_object*>& drawn) 
 bool scene_renderer::covers_canvas(scene_object& object) {
     const rect_transform* rect = object.rect();
     SDL_Rect clip;
-    if (!rect || view_clip(object, clip) || nudge_of(object).x != 0 || nudge_of(object).y != 0) return false;
+    const vec2 nudge = nudge_of(object);
+    if (!rect || view_clip(object, clip) || nudge.x != 0 || nudge.y != 0) return false;
     for (const image* picture : object.get_components<image>()) {
         if (!picture->active_and_enabled() || to_sdl(picture->tint).a != 255 || picture->fill != fill_method::none)
             continue;
