@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
+#include "platform/display.h"
 #include "platform/folders.h"
 #include "platform/frame_driver.h"
 #include "platform/log.h"
@@ -58,6 +59,7 @@ void window_played(benchmark::State& state) {
             return;
         }
         window->set_clock(std::make_unique<engine::fixed_step_clock>(frame_seconds, true));
+        engine::display().vsync_count = 0;  // frames as fast as they go, so the time is the frame's own
         engine::set_audio_backend(window->open_audio());
         auto& world = engine::world::current();
         engine::scene_object* root = 载入游戏场景(注册面板组件, error);

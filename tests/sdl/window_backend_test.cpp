@@ -252,6 +252,18 @@ TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
     EXPECT_EQ(不同, 0);
 }
 
+// The software renderer does not wait for the display; with vertical sync on, the window keeps its
+// frames to the display's rate itself.
+TEST_F(真实窗口, WithVerticalSyncOnAFrameLastsAtLeastOneRefresh) {
+    SDL_DisplayMode 模式{};
+    const int 刷新率 = SDL_GetCurrentDisplayMode(0, &模式) == 0 && 模式.refresh_rate > 0 ? 模式.refresh_rate : 60;
+    方法::设置垂直同步(1);
+    帧();
+    const auto 开始 = std::chrono::steady_clock::now();
+    帧(12);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - 开始).count(), 11.0 / 刷新率);
+}
+
 TEST_F(真实窗口, F11TogglesFullScreen) {
     const auto 全屏 = [this] { return (SDL_GetWindowFlags(窗口->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     EXPECT_FALSE(全屏());
