@@ -60,6 +60,19 @@ int unknown_command(const CLI::App& group, const std::string& commands) {
     return 2;
 }
 
+// A seed: a whole number that fits the generator's 32 bits.
+CLI::Validator seed_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint32_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size())
+                return "must be a whole number from 0 to 4294967295 (got \"" + text + "\")";
+            return {};
+        },
+        "0..4294967295");
+}
+
 CLI::Validator non_empty() {
     return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
                           "");
@@ -79,7 +92,8 @@ void add_common_flags(CLI::App& app, common_flags& flags) {
         ->check(non_empty());
     app.add_option("--assets", flags.assets, "read-only asset folder (default: assets beside the binary)")
         ->check(non_empty());
-    flags.seed_option = app.add_option("--seed", flags.seed, "seed of the random generator (0 to 4294967295)");
+    flags.seed_option = app.add_option("--seed", flags.seed, "seed of the random generator (0 to 4294967295)")
+                            ->check(seed_number());
     app.add_option("--log-level", flags.log_level, "lowest level printed")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 }
