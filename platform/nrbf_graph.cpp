@@ -247,6 +247,15 @@ const class_layout& graph::define_class(std::string name, std::vector<member_spe
     return layout;
 }
 
+const class_layout& graph::define_class(std::string name, std::vector<member> members, bool value_type) {
+    class_layout& layout = layouts_.emplace_back();
+    layout.name_ = std::move(name);
+    layout.value_type_ = value_type;
+    layout.members_ = std::move(members);
+    for (member& m : layout.members_) m.declared = &intern(*m.declared);
+    return layout;
+}
+
 value graph::text(std::string_view s) {
     char* copy = nullptr;
     if (s.size() > text_block_size / 4) {

@@ -251,6 +251,8 @@ public:
     const type& intern(const type& t);
     // Members in the serializer's order: a derived class's own fields first, then its base's.
     const class_layout& define_class(std::string name, std::vector<member_spec> members, bool value_type = false);
+    // The same with the members' types given by pointer, as this graph interned them.
+    const class_layout& define_class(std::string name, std::vector<member> members, bool value_type = false);
 
     value text(std::string_view s);
     // A Decimal, kept as the text the stream carries.

@@ -553,7 +553,7 @@ struct 位置 {
 // Fills records from a graph that the reader built; throws 映射错误.
 class 图读取器 {
 public:
-    explicit 图读取器(const engine::nrbf::graph& 图) : 图(图) {}
+    explicit 图读取器(const engine::nrbf::graph& 图) : 图(图), 已读位置(图.size()) {}
 
     template <class R>
     std::shared_ptr<R> 读根(node_id 根) {
@@ -563,7 +563,7 @@ public:
             throw 映射错误{"the stream holds a \"" + 对象->class_name() + "\", not a \"" + std::string(R::type_name) +
                            "\""};
         auto 记录 = std::make_shared<R>();
-        已读对象.emplace(static_cast<std::uint32_t>(根), 已读项{&声明类型<std::shared_ptr<R>>(), 记录});
+        记下(根, 已读项{&声明类型<std::shared_ptr<R>>(), 记录});
         填写(*对象, *记录);
         return 记录;
     }
@@ -589,12 +589,17 @@ private:
     }
 
     // For each field of R, the index of its member in the class record, or -1 when the record lacks it.
+    // A record as we write it lists each field where 成员位置 puts it: looked for there first.
     template <class R>
     const std::vector<int>& 字段索引(const engine::nrbf::class_layout& 布局) {
         const auto 已有 = 索引表.find(&布局);
         if (已有 != 索引表.end()) return 已有->second;
         std::vector<int>& 索引 = 索引表[&布局];
+        const auto& 成员 = 布局.members();
+        std::size_t 第 = 0;
         engine::for_each_field<R>([&](const auto& 字段) {
+            const std::size_t 应在 = 成员位置<R>()[第++];
+            if (应在 < 成员.size() && 成员[应在].name == 字段.name) return 索引.push_back(static_cast<int>(应在));
             const auto i = 布局.index_of(字段.name);
             索引.push_back(i ? static_cast<int>(*i) : -1);
         });
@@ -696,20 +701,26 @@ private:
     // The one C++ object of a node, made and filled on its first use.
     template <class E, class F>
     std::shared_ptr<E> 共享(const value& v, F&& 填) {
-        const auto 节点 = static_cast<std::uint32_t>(*v.node());
         const engine::nrbf::type* 类型 = &声明类型<std::shared_ptr<E>>();
-        if (const auto 已读 = 已读对象.find(节点); 已读 != 已读对象.end()) {
-            if (已读->second.类型 != 类型) throw 映射错误{"one object of the stream is read as two different types"};
-            return std::static_pointer_cast<E>(已读->second.对象);
+        if (const std::uint32_t 第 = 已读位置.at(static_cast<std::size_t>(*v.node()))) {
+            const 已读项& 已读 = 已读对象[第 - 1];
+            if (已读.类型 != 类型) throw 映射错误{"one object of the stream is read as two different types"};
+            return std::static_pointer_cast<E>(已读.对象);
         }
         auto 新 = std::make_shared<E>();
-        已读对象.emplace(节点, 已读项{类型, 新});
+        记下(*v.node(), 已读项{类型, 新});
         填(*新);
         return 新;
     }
 
     const engine::nrbf::graph& 图;
-    std::unordered_map<std::uint32_t, 已读项> 已读对象;
+    void 记下(node_id 节点, 已读项 项) {
+        已读对象.push_back(std::move(项));
+        已读位置.at(static_cast<std::size_t>(节点)) = static_cast<std::uint32_t>(已读对象.size());
+    }
+
+    std::vector<已读项> 已读对象;
+    std::vector<std::uint32_t> 已读位置;  // by node: where in 已读对象, plus one; 0 while unread
     std::unordered_map<const engine::nrbf::class_layout*, std::vector<int>> 索引表;
     std::size_t 剩余元素 = 最多元素;
     std::size_t 剩余文本 = 最多文本字节;
