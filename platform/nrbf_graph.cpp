@@ -44,22 +44,21 @@ type type::user_enum(std::string name) {
 type type::array_of(type element) {
     type t;
     t.kind_ = type_kind::array;
-    t.args_.push_back(std::move(element));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(element)});
     return t;
 }
 
 type type::list_of(type element) {
     type t;
     t.kind_ = type_kind::list;
-    t.args_.push_back(std::move(element));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(element)});
     return t;
 }
 
 type type::dictionary_of(type key, type mapped) {
     type t;
     t.kind_ = type_kind::dictionary;
-    t.args_.push_back(std::move(key));
-    t.args_.push_back(std::move(mapped));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(key), std::move(mapped)});
     return t;
 }
 

@@ -66,9 +66,9 @@ public:
     primitive_type primitive() const { return primitive_; }
     const std::string& name() const { return name_; }
     // Array and list element; dictionary key and value type.
-    const type& element() const { return args_.at(0); }
-    const type& key() const { return args_.at(0); }
-    const type& mapped() const { return args_.at(1); }
+    const type& element() const { return args().at(0); }
+    const type& key() const { return args().at(0); }
+    const type& mapped() const { return args().at(1); }
 
     // A copy belongs to no graph, whatever the original did.
     type(const type& other) : kind_(other.kind_), primitive_(other.primitive_), name_(other.name_), args_(other.args_) {}
@@ -86,7 +86,8 @@ public:
         return *this;
     }
     friend bool operator==(const type& a, const type& b) {
-        return a.kind_ == b.kind_ && a.primitive_ == b.primitive_ && a.name_ == b.name_ && a.args_ == b.args_;
+        return a.kind_ == b.kind_ && a.primitive_ == b.primitive_ && a.name_ == b.name_ &&
+               (a.args_ == b.args_ || a.args() == b.args());
     }
 
 private:
@@ -94,7 +95,12 @@ private:
     type_kind kind_ = type_kind::object;
     primitive_type primitive_ = primitive_type::int32;
     std::string name_;
-    std::vector<type> args_;
+    // Generic arguments, shared by copies: a type never changes once made, so a copy is cheap.
+    std::shared_ptr<const std::vector<type>> args_;
+    const std::vector<type>& args() const {
+        static const std::vector<type> none;
+        return args_ ? *args_ : none;
+    }
     std::uint64_t owner_ = 0;  // the graph that interned this very object, or 0
 };
 
