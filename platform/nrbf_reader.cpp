@@ -7,6 +7,7 @@
 #include "platform/nrbf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -610,9 +612,9 @@ private:
         need(2 * n);  // at least a name byte and a type byte each
         l.members.resize(n);
         for (raw_member& m : l.members) m.name = str();
-        std::vector<binary_type> kinds(n);
-        for (auto& k : kinds) k = binary_kind();
-        for (std::size_t i = 0; i < n; ++i) l.members[i].d = declared_of(member_type_info(kinds[i]));
+        const std::uint8_t* kinds = p_;  // checked here, used from the stream below
+        for (std::size_t i = 0; i < n; ++i) binary_kind();
+        for (std::size_t i = 0; i < n; ++i) l.members[i].d = declared_of(member_type_info(static_cast<binary_type>(kinds[i])));
         if (!system) known_library();
         no_member_twice(l);
         if (system)
@@ -624,9 +626,13 @@ private:
 
     // Sorted, so a class of many members costs n log n, not n².
     void no_member_twice(const raw_layout& l) const {
-        std::vector<std::string_view> names;
-        names.reserve(l.members.size());
-        for (const raw_member& m : l.members) names.push_back(m.name);
+        constexpr std::size_t on_stack = 64;
+        std::array<std::string_view, on_stack> few;
+        std::vector<std::string_view> many;
+        if (l.members.size() > on_stack) many.resize(l.members.size());
+        const std::span<std::string_view> names =
+            many.empty() ? std::span(few).first(l.members.size()) : std::span(many);
+        for (std::size_t i = 0; i < l.members.size(); ++i) names[i] = l.members[i].name;
         std::sort(names.begin(), names.end());
         const auto twice = std::adjacent_find(names.begin(), names.end());
         if (twice != names.end()) fail("class " + quoted(l.name) + " names member " + quoted(*twice) + " twice");
