@@ -9,12 +9,10 @@
 #include "app/commands.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
+#include "platform/application.h"
 #include "platform/audio.h"
-#include "platform/display.h"
-#include "platform/link_opener.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/offscreen.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/world.h"
 #include "simulation/游戏启动.h"
@@ -41,7 +39,7 @@ constexpr int load_frame_limit = 600;
 
 // Sound for as long as the window is open; without a device the game plays silently.
 struct mixer_while_playing {
-    mixer_while_playing() { engine::set_audio_backend(engine::sdl::open_mixer_backend()); }
+    explicit mixer_while_playing(engine::backend& window) { engine::set_audio_backend(window.open_audio()); }
     ~mixer_while_playing() { engine::set_audio_backend(nullptr); }
     mixer_while_playing(const mixer_while_playing&) = delete;
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
@@ -58,12 +56,8 @@ int run_play(const options&) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
-    const mixer_while_playing sound;
-    engine::set_screen_capturer([](const std::filesystem::path& file, std::string& capture_error) {
-        return engine::sdl::save_frame_png(engine::world::current(), file, capture_error);
-    });
+    const mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
-    engine::allow_opening_links(true);
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
@@ -71,7 +65,8 @@ int run_play(const options&) {
         window->show_until_closed(error);
         return 1;
     }
-    window->run(engine::world::current());
+    // Until the window closes or the game asks to quit.
+    engine::run_frames(*window, engine::world::current(), {.stop = engine::quit_requested});
     if (scene) scene->保存游戏();
     return 0;
 }

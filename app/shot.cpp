@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ads/gg.h"
@@ -12,6 +13,7 @@
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/clock.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
 #include "simulation/场景设备.h"
@@ -36,16 +38,22 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The clock moves with game time so timers that read it see the minutes pass.
-void play_for(double seconds, const stop_on_signals& stop, 自动游玩* player = nullptr,
-              progress_bar* progress = nullptr) {
-    const auto frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds));
-    for (std::uint64_t frame = 0; frame < frames && !stop.requested(); ++frame) {
-        if (player) player->每帧();
-        engine::local_clock::advance(frame_seconds);
-        engine::world::current().step(frame_seconds);
-        if (progress) progress->update(static_cast<double>(frame + 1) * frame_seconds);
-    }
+// The frames of a shot and what ends them early.
+struct shot_frames {
+    engine::sdl::offscreen_backend& backend;
+    const stop_on_signals& stop;
+};
+
+void play_for(const shot_frames& run, double seconds, 自动游玩* player = nullptr, progress_bar* progress = nullptr) {
+    engine::run_frames(run.backend, engine::world::current(),
+                       {.frames = static_cast<std::uint64_t>(std::llround(seconds / frame_seconds)),
+                        .stop = [&run] { return run.stop.requested(); },
+                        .before_step = [player](std::uint64_t) {
+                            if (player) player->每帧();
+                        },
+                        .after_frame = [progress](std::uint64_t frame) {
+                            if (progress) progress->update(static_cast<double>(frame + 1) * frame_seconds);
+                        }});
 }
 
 // The halls lie side by side; the arrows slide to the neighbour.
@@ -60,11 +68,11 @@ void close_open_panels(engine::scene_object& object) {
 
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
 // once one has loaded.
-bool open_advert(engine::scene_object& root, const stop_on_signals& stop) {
+bool open_advert(engine::scene_object& root, const shot_frames& run) {
     gg* adverts = gg::单例();
     for (double waited = 0; adverts && !adverts->检测广告是否准备好() && waited < advert_wait_seconds;
          waited += settle_seconds)
-        play_for(settle_seconds, stop);
+        play_for(run, settle_seconds);
     if (!按下按钮(root, "招财猫")) return false;
     engine::scene_object* lucky_cat = 所属对象(root, "招财猫广告");
     return lucky_cat && 按下按钮(*lucky_cat, "广告2");
@@ -87,9 +95,9 @@ bool in_room(const 场景设备& machine, int room) {
 // Opens the panel as the game does, in place of any the entry opened: a menu panel as its button would,
 // the machine panel for the hall's first machine as a tap on it would, the dialog as a purchase shows
 // it, the advert as the lucky cat starts one. Empty when it opened.
-std::string open_panel(游戏场景& scene, const std::string& name, int room, const stop_on_signals& stop) {
+std::string open_panel(游戏场景& scene, const std::string& name, int room, const shot_frames& run) {
     close_open_panels(*scene.g);
-    if (name == advert_overlay) return open_advert(*scene.g, stop) ? std::string() : "the advert did not open";
+    if (name == advert_overlay) return open_advert(*scene.g, run) ? std::string() : "the advert did not open";
     engine::scene_object* object = scene.g->find_descendant(name);
     面板* panel = object ? object->get_component<面板>() : nullptr;
     if (!panel) return "the scene's " + name + " has no panel in this build";
@@ -103,7 +111,7 @@ std::string open_panel(游戏场景& scene, const std::string& name, int room, c
     } else if (dynamic_cast<确认面板*>(panel)) {
         scene.显示确认弹窗(nullptr, nullptr, "温馨提示", "确定要进行此次操作吗");
     }
-    play_for(settle_seconds, stop);
+    play_for(run, settle_seconds);
     return panel->已打开() ? std::string() : name + " did not open";
 }
 
@@ -137,21 +145,24 @@ int run_shot(const options& common, const shot_options& shot) {
     游戏场景* scene = root->get_component<游戏场景>();
     if (!scene) return fail(std::string("the scene ") + 游戏场景资源路径 + " has no 游戏场景");
     if (!shot.home && !按下按钮(*root, "开始游戏")) return fail("the start button cannot be pressed");
+    // The clock moves with game time so timers that read it see the minutes pass.
+    engine::sdl::offscreen_backend offscreen(std::make_unique<engine::fixed_step_clock>(frame_seconds, true));
+    const shot_frames run{offscreen, stop};
     自动游玩 player(*scene);
     {
         progress_bar progress("shot", shot.seconds, !shot.quiet);
-        play_for(shot.seconds, stop, shot.autoplay ? &player : nullptr, &progress);
+        play_for(run, shot.seconds, shot.autoplay ? &player : nullptr, &progress);
     }
     if (const char* arrow = shot.home ? nullptr : arrow_to(shot.room)) {
         if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
-        play_for(settle_seconds, stop);
+        play_for(run, settle_seconds);
     }
     if (shot.open_panel) {
-        const std::string why = open_panel(*scene, *shot.open_panel, shot.room, stop);
+        const std::string why = open_panel(*scene, *shot.open_panel, shot.room, run);
         if (!why.empty()) return fail(why);
     }
     if (stop.requested()) return stop.exit_status();
-    if (!engine::sdl::save_frame_png(engine::world::current(), shot.file, error)) return fail(error);
+    if (!offscreen.capture_frame(engine::world::current(), shot.file, error)) return fail(error);
     return 0;
 }
 

@@ -20,6 +20,8 @@
 #include "panels/注册面板.h"
 #include "panels/离线收益.h"
 #include "platform/clock.h"
+#include "platform/frame_driver.h"
+#include "platform/headless_backend.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
@@ -96,15 +98,20 @@ int run_sim(const options& common, const sim_options& sim) {
     std::uint64_t played = 0;
     {
         progress_bar progress("sim", static_cast<double>(frames) / frames_per_second, !sim.quiet);
-        for (; played < frames && !stop.requested(); ++played) {
-            if (sim.autoplay) player.每帧();
-            engine::local_clock::advance(frame_seconds);
-            world.step(frame_seconds);
-            visits.look(*scene);
-            const double done = static_cast<double>(played + 1) / frames_per_second;
-            bought.look(*scene->cd(), done);
-            progress.update(done);
-        }
+        engine::headless_backend headless(std::make_unique<engine::fixed_step_clock>(frame_seconds, true));
+        played = engine::run_frames(headless, world,
+                                    {.frames = frames,
+                                     .stop = [&stop] { return stop.requested(); },
+                                     .before_step = [&](std::uint64_t) {
+                                         if (sim.autoplay) player.每帧();
+                                     },
+                                     .after_frame = [&](std::uint64_t frame) {
+                                         visits.look(*scene);
+                                         const double done = static_cast<double>(frame + 1) / frames_per_second;
+                                         bought.look(*scene->cd(), done);
+                                         progress.update(done);
+                                     }})
+                     .frames;
     }
     save_at_end();
     const auto wall = std::chrono::steady_clock::now() - wall_start;

@@ -3,7 +3,6 @@
 // window backend applies and keeps current; headless they are what was last asked for.
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +44,8 @@ const std::vector<std::string>& quality_level_names();
 // Out-of-range indices are clamped to the levels that exist.
 void set_quality_level(int level);
 
-// Writes the current frame as a PNG. The backend that draws registers how; without one (headless)
-// there is no screen and the capture fails with the reason.
-using screen_capturer = std::function<bool(const std::filesystem::path& file, std::string& error)>;
-void set_screen_capturer(screen_capturer capturer);
+// Writes the current frame as a PNG through the backend whose frames run; one that draws nothing
+// (headless) has no screen and the capture fails with the reason.
 bool capture_screen(const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine

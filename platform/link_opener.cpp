@@ -1,13 +1,12 @@
 // Links to the desktop's browser through xdg-open.
 #include "platform/link_opener.h"
 
+#include "platform/backend.h"
 #include "platform/log.h"
 #include "platform/xdg_open.h"
 
 namespace engine {
 namespace {
-
-bool links_allowed = false;
 
 bool starts_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -27,17 +26,15 @@ bool is_web_link(const std::string& link) {
     return true;
 }
 
-void allow_opening_links(bool allowed) { links_allowed = allowed; }
-
 bool open_link(const std::string& link) {
     if (!is_web_link(link)) {
         log_warning("只打开 http 或 https 链接，已拒绝: " + link);
         return false;
     }
-    if (!links_allowed) {
-        log_info("没有可用的浏览器，不打开链接: " + link);
-        return false;
-    }
+    return current_backend().open_link(link);
+}
+
+bool open_in_browser(const std::string& link) {
     std::string error;
     if (!start_xdg_open(link, error)) {
         log_error("无法打开链接: " + error);

@@ -1,6 +1,6 @@
 // Opening a web link in the desktop's browser. Only http and https links are opened, by xdg-open
-// started directly with the link as its one argument (no shell ever sees it). Headless runs have no
-// browser: they log the link and decline.
+// started directly with the link as its one argument (no shell ever sees it). The backend whose
+// frames run decides: the window hands the link to the browser, the others have none and decline.
 #pragma once
 #include <string>
 
@@ -10,10 +10,11 @@ namespace engine {
 // characters anywhere.
 bool is_web_link(const std::string& link);
 
-// On only for a run in the desktop window; off otherwise.
-void allow_opening_links(bool allowed);
-
-// True when the browser was started.
+// The game's way to open a link: checked, then handed to the current backend. True when the browser
+// was started.
 bool open_link(const std::string& link);
+
+// Starts the desktop's browser on a link already checked: what a backend with a browser answers.
+bool open_in_browser(const std::string& link);
 
 }  // namespace engine

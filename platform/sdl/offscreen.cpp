@@ -1,4 +1,4 @@
-// The offscreen backend: no video subsystem, so it works with no display server at all.
+// The offscreen frame: no video subsystem, so it works with no display server at all.
 #include "platform/sdl/offscreen.h"
 
 #include <SDL.h>

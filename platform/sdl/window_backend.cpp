@@ -1,4 +1,4 @@
-// The window loop. Every pointer event of a frame goes through the pointer router before the world
+// The window backend. Every pointer event of a frame goes through the pointer router before the world
 // steps, each against the scene as the previous one left it (a click that opens a panel blocks the
 // next press behind it).
 #include "platform/sdl/window_backend.h"
@@ -12,10 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/link_opener.h"
 #include "platform/log.h"
 #include "platform/process_age.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/widgets.h"
 
 namespace engine::sdl {
@@ -106,7 +109,10 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
 }
 
 window_backend::window_backend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), scene_(std::make_unique<scene_renderer>(renderer)) {}
+    : backend(std::make_unique<real_time_clock>(longest_frame)),
+      window_(window),
+      renderer_(renderer),
+      scene_(std::make_unique<scene_renderer>(renderer)) {}
 
 window_backend::~window_backend() {
     scene_.reset();
@@ -115,21 +121,13 @@ window_backend::~window_backend() {
     TTF_Quit();
 }
 
-void window_backend::run(world& w) {
-    bool first_frame = true;
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit_requested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float elapsed = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
-        last = now;
-        if (!frame(w, std::min(elapsed, longest_frame))) return;
-        if (std::exchange(first_frame, false)) log_first_frame();
-        SDL_Delay(1);  // a software renderer has no vertical sync to wait on
-    }
+bool window_backend::poll_input(world& w) {
+    if (!poll(w)) return false;
+    route_pointer_events(w);
+    return true;
 }
 
-bool window_backend::frame(world& w, float elapsed) {
-    if (!poll(w)) return false;
+void window_backend::route_pointer_events(const world& w) {
     for (const pointer_event& event : input().pointer_events) {
         std::vector<scene_object*> drawn;
         visit_in_draw_order(w, [&drawn](scene_object& o) { drawn.push_back(&o); });
@@ -141,10 +139,21 @@ bool window_backend::frame(world& w, float elapsed) {
         pointer_.pointer_gone(last);
         pointer_left_window_ = false;
     }
-    w.step(elapsed);
+}
+
+void window_backend::present(world& w) {
     scene_->draw(w);
     SDL_RenderPresent(renderer_);
-    return true;
+    if (!std::exchange(presented_, true)) log_first_frame();
+    SDL_Delay(1);  // a software renderer has no vertical sync to wait on
+}
+
+bool window_backend::open_link(const std::string& link) { return open_in_browser(link); }
+
+std::unique_ptr<audio_backend> window_backend::open_audio() { return open_mixer_backend(); }
+
+bool window_backend::capture_frame(const world& w, const std::filesystem::path& file, std::string& error) {
+    return save_frame_png(w, file, error);
 }
 
 void window_backend::show_until_closed(const std::string& message) {

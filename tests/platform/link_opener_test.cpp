@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/log.h"
 #include "support/workbook_maker.h"
 
@@ -40,7 +41,6 @@ TEST(链接, OnlyPlainHttpAndHttpsLinksQualify) {
 
 TEST(链接, WithoutABrowserALinkIsLoggedAndDeclined) {
     engine::log_capture 日志;
-    engine::allow_opening_links(false);
     EXPECT_FALSE(engine::open_link("https://example.com/arcade/group"));
     EXPECT_TRUE(日志.contains(engine::log_level::info, "没有可用的浏览器，不打开链接: https://example.com/arcade/group"));
     EXPECT_FALSE(engine::open_link("file:///etc/passwd"));
@@ -51,11 +51,22 @@ TEST(链接, WithoutABrowserALinkIsLoggedAndDeclined) {
 
 namespace {
 
+// A backend with a browser, as the window has.
+struct 有浏览器的后端 final : engine::backend {
+    有浏览器的后端() : engine::backend(std::make_unique<engine::fixed_step_clock>(1.0f / 60)) {}
+    const char* name() const override { return "有浏览器"; }
+    bool poll_input(engine::world&) override { return true; }
+    void present(engine::world&) override {}
+    bool open_link(const std::string& link) override { return engine::open_in_browser(link); }
+};
+
 // A stand-in xdg-open that writes the arguments it was given, one a line.
 class 假浏览器 : public testing::Test {
 protected:
     test_workbooks::temp_folder 目录;
     std::string 旧路径;
+    有浏览器的后端 后端;
+    engine::current_backend_scope 当前{后端};
     void SetUp() override {
         const char* 路径 = std::getenv("PATH");
         旧路径 = 路径 ? 路径 : "";
@@ -63,12 +74,8 @@ protected:
         test_workbooks::write_text(程序, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
         std::filesystem::permissions(程序, std::filesystem::perms::owner_all);
         ::setenv("PATH", 目录.path().c_str(), 1);
-        engine::allow_opening_links(true);
     }
-    void TearDown() override {
-        ::setenv("PATH", 旧路径.c_str(), 1);
-        engine::allow_opening_links(false);
-    }
+    void TearDown() override { ::setenv("PATH", 旧路径.c_str(), 1); }
     // The launcher runs on its own; give it a moment to write.
     std::string 收到的参数() {
         const auto 文件 = 目录.path() / "xdg-open.args";

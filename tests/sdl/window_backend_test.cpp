@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/UI组件.h"
+#include "platform/frame_driver.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
 #include "simulation/游戏夹具.h"
@@ -113,6 +114,8 @@ protected:
         std::string 错误;
         窗口 = engine::sdl::window_backend::open(错误);
         ASSERT_TRUE(窗口) << 错误;
+        // Fixed frames on the fake clock, as the rest of the fixture steps.
+        窗口->set_clock(std::make_unique<engine::fixed_step_clock>(frame, true));
         帧(2);
     }
     void TearDown() override {
@@ -122,11 +125,7 @@ protected:
     }
 
     bool 帧(int 数 = 1) {
-        for (int i = 0; i < 数; ++i) {
-            engine::local_clock::advance(frame);
-            if (!窗口->frame(w, frame)) return false;
-        }
-        return true;
+        return engine::run_frames(*窗口, w, {.frames = static_cast<std::uint64_t>(数)}).end != engine::frames_end::closed;
     }
     void 秒(float 数) { 帧(static_cast<int>(数 * 60 + 0.5f)); }
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/folders.h"
@@ -155,6 +156,18 @@ TEST(方法记录, NamedStatesAndIndices) {
     EXPECT_EQ(集合.size(), 2u);
 }
 
+// A backend with a screen whose capture writes a stand-in file.
+struct 截屏后端 final : engine::backend {
+    截屏后端() : engine::backend(std::make_unique<engine::fixed_step_clock>(1.0f / 60)) {}
+    const char* name() const override { return "截屏"; }
+    bool poll_input(engine::world&) override { return true; }
+    void present(engine::world&) override {}
+    bool capture_frame(const engine::world&, const std::filesystem::path& 文件, std::string&) override {
+        std::ofstream(文件) << "png";
+        return true;
+    }
+};
+
 class 方法平台 : public world_test {
 protected:
     void SetUp() override {
@@ -166,7 +179,6 @@ protected:
     }
     void TearDown() override {
         engine::display() = 保存的显示;
-        engine::set_screen_capturer({});
         engine::forget_data_folder();
         engine::set_asset_folder(engine::default_asset_folder());
         资源管理::资源缓存.clear();
@@ -267,10 +279,8 @@ TEST_F(方法平台, ScreenshotsGoToTheDataFolderUnderTheirTimeStamp) {
     engine::local_clock::fake_scope 时钟(*engine::date_time::from_civil({2024, 6, 9, 5, 7, 8, 0}));
     EXPECT_FALSE(方法::截屏("首页", 0, 0, ""));
     EXPECT_TRUE(日志.contains(log_level::error, "截图失败: "));
-    engine::set_screen_capturer([](const std::filesystem::path& 文件, std::string&) {
-        std::ofstream(文件) << "png";
-        return true;
-    });
+    截屏后端 后端;
+    const engine::current_backend_scope 当前(后端);
     EXPECT_TRUE(方法::截屏("首页", 100, 100, ""));
     const auto 文件 = 数据目录.path() / "截图" / "首页_20240609_050708.png";
     EXPECT_TRUE(std::filesystem::exists(文件));

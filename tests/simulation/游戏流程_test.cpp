@@ -292,3 +292,20 @@ TEST_F(游戏流程, TheIncomeCounterKeepsRunningAcrossAReturnHome) {
     开始();
     EXPECT_EQ(场景->赚速倒计时, 50);
 }
+
+TEST_F(游戏流程, TheLoadingWaitGivesUpAfterItsFramesAndTheLocalClockStandsStillWhileItWaits) {
+    w.reset();
+    std::string 错误;
+    根 = 载入游戏场景(注册面板组件, 错误);
+    ASSERT_NE(根, nullptr) << 错误;
+    const std::int64_t 开始时 = engine::local_clock::now_ticks();
+    EXPECT_FALSE(等待加载完成(frame, 1, 错误));
+    EXPECT_EQ(错误, "the workbook and the save were not ready after 1 frames");
+    EXPECT_EQ(w.frame_count(), 1u);
+    错误.clear();
+    ASSERT_TRUE(等待加载完成(frame, 600, 错误)) << 错误;
+    const std::uint64_t 用了 = w.frame_count();
+    EXPECT_TRUE(等待加载完成(frame, 600, 错误));
+    EXPECT_EQ(w.frame_count(), 用了);  // loaded already: not one frame more
+    EXPECT_EQ(engine::local_clock::now_ticks(), 开始时);
+}
