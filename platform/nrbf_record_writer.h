@@ -87,7 +87,7 @@ public:
     // Writes the record of one queued object; `object` and `context` are the caller's.
     using job_fn = void (*)(record_writer& w, const void* context, const void* object, std::int32_t id);
 
-    explicit record_writer(std::string_view library, std::size_t expected_bytes = 4096);
+    explicit record_writer(std::string_view library, std::size_t expected_bytes = 64 * 1024);
 
     // The whole stream: the header, `root` and every object queued while writing, the end record.
     std::vector<std::uint8_t> run(job_fn root_fn, const void* context, const void* root);
