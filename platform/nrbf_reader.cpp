@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <new>
 #include <memory>
 #include <mutex>

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -321,7 +319,7 @@ record_writer::string_slot& record_writer::string_entry(std::string_view s) {
             ++string_count_;
             return e;
         }
-        if (e.size == s.size() && std::memcmp(e.data, s.data(), s.size()) == 0) return e;
+        if (std::string_view(e.data, e.size) == s) return e;
     }
 }
 

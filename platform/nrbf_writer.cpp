@@ -5,13 +5,10 @@
 // through ClassWithId.
 #include "platform/nrbf_writer.h"
 
-#include <cstring>
-#include <limits>
-#include <memory>
 #include <new>
 #include <span>
+#include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "platform/nrbf_record_writer.h"
 #include "platform/nrbf_type_names.h"
@@ -21,7 +18,6 @@ namespace engine::nrbf {
 
 namespace {
 
-using wire::binary_type;
 using wire::record;
 
 // Where a value sits, for error messages only.
