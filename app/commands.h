@@ -7,7 +7,7 @@
 
 namespace arcade {
 
-int run_play(const options& common);
+int run_play(const options& common, const play_options& play);
 int run_sim(const options& common, const sim_options& sim);
 int run_shot(const options& common, const shot_options& shot);
 int run_save_dump(const options& common, const std::filesystem::path& file);

@@ -20,9 +20,11 @@ using arcade::options;
 constexpr const char* command_list =
     "Commands:\n"
     "  arcade [play]                         open the window and play\n"
+    "  arcade play --record FILE             play and write the presses down (see README, Recorded runs)\n"
     "  arcade sim --seconds S [--seed N] [--autoplay [--strategy greedy|idle]] [--data-dir D]\n"
-    "            [--fast-forward-offline H] [--quiet]\n"
+    "            [--fast-forward-offline H] [--record FILE] [--quiet]\n"
     "                                        run headless for S seconds of game time, print one JSON line\n"
+    "  arcade sim --replay FILE [--quiet]    play a recorded run back, naming the first frame that differs\n"
     "  arcade shot FILE.png [--seconds S] [--autoplay] [--room 1|2|3] [--open PANEL] [--home] [--quiet]\n"
     "                                        render one frame after S seconds into a PNG\n"
     "  arcade save dump FILE                 print a save file as JSON\n"
@@ -110,6 +112,19 @@ int usage_error(const CLI::Error& e) {
     return 2;
 }
 
+// What the sim's flags cannot be together beyond what the parser checks (the common flags live on the
+// parent), or none.
+const char* sim_flags_problem(const CLI::Option& seconds, const CLI::Option& record, const CLI::Option& replay,
+                              const common_flags& flags) {
+    if (record.count() > 0 && !flags.data_dir.empty())
+        return "--record starts from a new game in a scratch folder, so that the recording holds all the run needs; "
+               "drop --data-dir";
+    if (replay.count() == 0) return seconds.count() == 0 ? "sim: --seconds is required" : nullptr;
+    if (flags.seed_option->count() > 0) return "--replay takes the seed from the recording; drop --seed";
+    if (!flags.data_dir.empty()) return "--replay plays in a scratch folder, as the recording did; drop --data-dir";
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,14 +134,17 @@ int main(int argc, char** argv) {
     common_flags flags;
     add_common_flags(app, flags);
 
-    app.add_subcommand("play", "open the window and play (the default)");
+    arcade::play_options play;
+    std::string play_record;
+    auto* play_command = app.add_subcommand("play", "open the window and play (the default)");
+    play_command->add_option("--record", play_record, "write the presses and the save's hashes to this file")
+        ->check(non_empty());
 
     arcade::sim_options sim;
     double offline_hours = 0;
     auto* sim_command = app.add_subcommand("sim", "run headless as fast as possible and print one JSON line");
-    sim_command->add_option("--seconds", sim.seconds, "seconds of game time")
-        ->required()
-        ->check(non_negative_number(arcade::longest_sim_seconds, "ten game-years"));
+    auto* seconds = sim_command->add_option("--seconds", sim.seconds, "seconds of game time (required without --replay)")
+                        ->check(non_negative_number(arcade::longest_sim_seconds, "ten game-years"));
     auto* autoplay = sim_command->add_flag("--autoplay", sim.autoplay, "let the automatic player play");
     std::string strategy = "greedy";
     sim_command->add_option("--strategy", strategy, "how the automatic player plays: greedy buys, idle taps nothing")
@@ -135,6 +153,15 @@ int main(int argc, char** argv) {
     sim_command->add_flag("--quiet", sim.quiet, "no progress bar on the terminal");
     auto* offline = sim_command->add_option("--fast-forward-offline", offline_hours, "hours away before the run")
                         ->check(non_negative_number());
+    std::string record, replay;
+    auto* record_option = sim_command->add_option("--record", record, "write the presses and the save's hashes to this file")
+                              ->check(non_empty());
+    auto* replay_option = sim_command->add_option("--replay", replay, "play this recording back; it gives the run")
+                              ->check(non_empty())
+                              ->excludes(seconds)
+                              ->excludes(autoplay)
+                              ->excludes(offline)
+                              ->excludes(record_option);
 
     arcade::shot_options shot;
     std::string panel;
@@ -178,8 +205,20 @@ int main(int argc, char** argv) {
     if (*save && save->get_subcommands().empty()) return unknown_command(*save, "dump or check");
     if (*workbook && workbook->get_subcommands().empty()) return unknown_command(*workbook, "check");
 
-    const options common = resolve(flags);
+    if (*sim_command) {
+        if (const char* problem = sim_flags_problem(*seconds, *record_option, *replay_option, flags)) {
+            std::fprintf(stderr, "arcade: %s (see arcade --help)\n", problem);
+            return 2;
+        }
+    }
+
+    options common = resolve(flags);
+    // A recording must say its seed to be repeated, so one is drawn here when none was given.
+    if (*sim_command && record_option->count() > 0 && !common.seed) common.seed = std::random_device{}();
     apply(common);
+    if (record_option->count() > 0) sim.record = record;
+    if (replay_option->count() > 0) sim.replay = replay;
+    if (!play_record.empty()) play.record = play_record;
     if (offline->count() > 0) sim.offline_hours = offline_hours;
     sim.strategy = strategy == "idle" ? 游玩策略::放置 : 游玩策略::贪心;
     if (open->count() > 0) shot.open_panel = panel;
@@ -197,5 +236,5 @@ int main(int argc, char** argv) {
     if (*save_dump) return arcade::run_save_dump(common, file);
     if (*save_check) return arcade::run_save_check(common, file);
     if (*workbook_check) return arcade::run_workbook_check(common, file);
-    return arcade::run_play(common);
+    return arcade::run_play(common, play);
 }

@@ -25,6 +25,12 @@ struct sim_options {
     游玩策略 strategy = 游玩策略::贪心;    // how the bot plays
     std::optional<double> offline_hours;   // --fast-forward-offline
     bool quiet = false;                    // no progress bar
+    std::optional<std::filesystem::path> record;  // write the run's presses and hashes here
+    std::optional<std::filesystem::path> replay;  // play this recording back instead
+};
+
+struct play_options {
+    std::optional<std::filesystem::path> record;  // write the person's presses and the hashes here
 };
 
 struct shot_options {

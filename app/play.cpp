@@ -2,11 +2,14 @@
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
 // Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
 // close, the game's own quit button) saves first, so a desktop player never loses the last minute.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "app/commands.h"
+#include "app/replay.h"
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/application.h"
@@ -47,7 +50,7 @@ struct mixer_while_playing {
 
 }  // namespace
 
-int run_play(const options&) {
+int run_play(const options& common, const play_options& play) {
     std::string error = engine::sdl::why_no_display();
     std::unique_ptr<engine::sdl::window_backend> window;
     if (error.empty()) window = engine::sdl::window_backend::open(error);
@@ -65,9 +68,31 @@ int run_play(const options&) {
         window->show_until_closed(error);
         return 1;
     }
+    std::optional<replay_recorder> recorder;
+    if (play.record) {
+        replay_header header;
+        header.player = replay_player_kind::window;
+        header.seed = common.seed;
+        recorder.emplace(*play.record, header);
+        if (!recorder->ready()) {
+            std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+            return 1;
+        }
+        recorder->after_frame(0);
+    }
     // Until the window closes or the game asks to quit.
-    engine::run_frames(*window, engine::world::current(), {.stop = engine::quit_requested});
+    const std::uint64_t frames =
+        engine::run_frames(*window, engine::world::current(),
+                           {.stop = engine::quit_requested,
+                            .after_frame = [&recorder](std::uint64_t frame) {
+                                if (recorder) recorder->after_frame(frame + 1);
+                            }})
+            .frames;
     if (scene) scene->保存游戏();
+    if (recorder && !recorder->finish(frames, current_state_hash())) {
+        std::fprintf(stderr, "arcade play: %s\n", recorder->error().c_str());
+        return 1;
+    }
     return 0;
 }
 

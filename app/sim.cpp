@@ -12,6 +12,7 @@
 
 #include "app/commands.h"
 #include "app/progress_bar.h"
+#include "app/replay.h"
 #include "app/run_guards.h"
 #include "app/sim_report.h"
 #include "data/数据.h"
@@ -23,6 +24,7 @@
 #include "platform/frame_driver.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
 #include "simulation/游戏启动.h"
@@ -58,9 +60,31 @@ int offered_offline_earnings(engine::scene_object& root) {
     return offline && offline->已打开() ? offline->离线收益1 : 0;
 }
 
-int fail(const std::string& message) {
+// Status 1 for a run that failed, 2 for a recording that cannot be played back (a bad command line).
+int fail(const std::string& message, int status = 1) {
     std::fprintf(stderr, "arcade sim: %s\n", message.c_str());
-    return 1;
+    return status;
+}
+
+// The run a recording asks for: its length and offline time, with nobody pressing but the replay.
+sim_options replayed_run(const replay_header& header, bool quiet) {
+    sim_options run;
+    run.seconds = *header.seconds;
+    run.offline_hours = header.offline_hours;
+    run.quiet = quiet;
+    return run;
+}
+
+// What a recording writes down of this run.
+replay_header recorded_run(const options& common, const sim_options& sim) {
+    replay_header header;
+    header.player = !sim.autoplay ? replay_player_kind::nobody
+                    : sim.strategy == 游玩策略::放置 ? replay_player_kind::idle
+                                                    : replay_player_kind::greedy;
+    header.seed = common.seed;
+    header.seconds = sim.seconds;
+    header.offline_hours = sim.offline_hours;
+    return header;
 }
 
 // The run ends with a save, as quitting the game does, so the file holds the state the line reports.
@@ -70,7 +94,21 @@ void save_at_end() {
 
 }  // namespace
 
-int run_sim(const options& common, const sim_options& sim) {
+int run_sim(const options& common, const sim_options& asked) {
+    replay_session replay;
+    sim_options sim = asked;
+    if (asked.replay) {
+        std::string error;
+        std::optional<replay_file> recorded = read_replay(*asked.replay, error);
+        if (!recorded) return fail(error, 2);
+        if (recorded->header.player == replay_player_kind::window)
+            return fail(asked.replay->string() + " was recorded in the window, whose frames follow the wall clock; "
+                                                 "only recordings of arcade sim play back",
+                        2);
+        sim = replayed_run(recorded->header, asked.quiet);
+        engine::seed_random(*recorded->header.seed);
+        replay.player.emplace(std::move(*recorded));
+    }
     const scratch_data_folder scratch(common);
     if (!scratch.ready()) return fail(scratch.error());
     const stop_on_signals stop;
@@ -89,19 +127,26 @@ int run_sim(const options& common, const sim_options& sim) {
     std::optional<int> offline_earnings;
     if (sim.offline_hours) offline_earnings = offered_offline_earnings(*root);
 
-    const auto frames = static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
+    // The recorder hears the presses from here on; the start press above is the run's own.
+    if (sim.record) {
+        replay.recorder.emplace(*sim.record, recorded_run(common, sim));
+        if (!replay.recorder->ready()) return fail(replay.recorder->error());
+    }
+    const auto frames = replay.player ? replay.player->frames()
+                                      : static_cast<std::uint64_t>(std::llround(sim.seconds * frames_per_second));
     自动游玩 player(*scene, sim.strategy);
     visit_counter visits;
     purchase_counter bought;
     bought.look(*scene->cd(), 0);
     const auto wall_start = std::chrono::steady_clock::now();
     std::uint64_t played = 0;
+    bool as_recorded = replay.after_frame(0);
     {
         progress_bar progress("sim", static_cast<double>(frames) / frames_per_second, !sim.quiet);
         engine::headless_backend headless(std::make_unique<engine::fixed_step_clock>(frame_seconds, true));
         played = engine::run_frames(headless, world,
                                     {.frames = frames,
-                                     .stop = [&stop] { return stop.requested(); },
+                                     .stop = [&stop, &as_recorded] { return stop.requested() || !as_recorded; },
                                      .before_step = [&](std::uint64_t) {
                                          if (sim.autoplay) player.每帧();
                                      },
@@ -110,10 +155,15 @@ int run_sim(const options& common, const sim_options& sim) {
                                          const double done = static_cast<double>(frame + 1) / frames_per_second;
                                          bought.look(*scene->cd(), done);
                                          progress.update(done);
+                                         as_recorded = replay.after_frame(frame + 1);
                                      }})
                      .frames;
     }
+    if (!as_recorded) return fail(replay.player->difference());
     save_at_end();
+    const std::string end_hash = current_state_hash();
+    if (replay.player && !stop.requested() && !replay.player->finish(played, end_hash))
+        return fail(replay.player->difference());
     const auto wall = std::chrono::steady_clock::now() - wall_start;
 
     const sim_result result{
@@ -127,6 +177,7 @@ int run_sim(const options& common, const sim_options& sim) {
     };
     std::printf("%s\n", report_line(result, *scene->cd()).c_str());
     std::fflush(stdout);
+    if (replay.recorder && !replay.recorder->finish(played, end_hash)) return fail(replay.recorder->error());
     if (stop.requested()) return stop.exit_status();
     if (const std::uint64_t failed = 存档管理::单例()->最近保存().失败次数; failed > 0)
         return fail(std::to_string(failed) + (failed == 1 ? " save" : " saves") + " could not be written");

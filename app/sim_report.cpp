@@ -97,6 +97,8 @@ std::string serialized_save(const 游戏存档数据& save) {
     return {written.字节.begin(), written.字节.end()};
 }
 
+std::string state_hash(const 游戏存档数据& save) { return fnv1a_hex(serialized_save(save)); }
+
 namespace {
 
 nlohmann::ordered_json seconds_or_null(const std::optional<double>& seconds) {
@@ -117,7 +119,7 @@ std::string report_line(const sim_result& result, const 游戏存档数据& save
     for (const auto& [kind, machines] : save.设备字典)
         for (const auto& machine : machines) machines_unlocked += machine->主机等级 > 0 ? 1 : 0;
     const int halls_unlocked = 1 + (save.vr房已解锁 ? 1 : 0) + (save.主机房已解锁 ? 1 : 0);
-    const std::string state_hash = fnv1a_hex(serialized_save(save));  // before the error count it may raise
+    const std::string hash = state_hash(save);  // before the error count it may raise
     nlohmann::ordered_json line = {
         {"game_seconds", result.game_seconds},
         {"frames", result.frames},
@@ -131,7 +133,7 @@ std::string report_line(const sim_result& result, const 游戏存档数据& save
         {"machines_unlocked", machines_unlocked},
         {"halls_unlocked", halls_unlocked},
         {"errors", engine::log_error_count()},
-        {"state_hash", state_hash},
+        {"state_hash", hash},
         {"purchases", result.bought.purchases()},
         {"first_upgrade_s", seconds_or_null(result.bought.first_upgrade_s())},
         {"console_hall_s", seconds_or_null(result.bought.console_hall_s())},

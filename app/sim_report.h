@@ -70,6 +70,9 @@ std::string fnv1a_hex(const std::string& bytes);
 // The save as the state hash sees it: the bytes its save file would hold (MS-NRBF).
 std::string serialized_save(const 游戏存档数据& save);
 
+// The state hash of the report (and of recorded runs): fnv1a_hex of the serialized save.
+std::string state_hash(const 游戏存档数据& save);
+
 std::string report_line(const sim_result& result, const 游戏存档数据& save);
 
 }  // namespace arcade

@@ -36,6 +36,7 @@ if(ARCADE_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
   target_link_libraries(fuzz_save_commands PRIVATE arcade_save_commands)
+  target_sources(fuzz_replay PRIVATE app/replay_file.cpp)
   return()
 endif()
 

@@ -23,9 +23,10 @@ foreach(dir IN LISTS test_dirs)
   target_include_directories(test_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The platform's tests link the platform alone; the others reach up to whole scenes (the UI manager's
   # templates come through the services, the window tests play the game), so they link every layer.
-  # tests/layers only reads the sources.
-  if(layer STREQUAL "sdl")
-    set(tested arcade_platform_sdl arcade_panels)
+  # tests/layers only reads the sources; tests/app and tests/sdl also call the commands' own code (the
+  # window's recorder).
+  if(layer STREQUAL "sdl" OR layer STREQUAL "app")
+    set(tested arcade_app)
   elseif(layer STREQUAL "layers")
     set(tested)
   elseif(layer STREQUAL "platform")

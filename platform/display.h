@@ -1,6 +1,7 @@
 // The screen as the game asks for it: resolution and full-screen mode, frame-rate target, vertical
-// sync, antialiasing, quality level, sleep time-out, the cursor and multi-touch. Plain values the
-// window backend applies and keeps current; headless they are what was last asked for.
+// sync, antialiasing, quality level, sleep time-out, the cursor and multi-touch. Plain values; the
+// window applies the resolution, full-screen mode, vertical sync and cursor and keeps the first
+// three as the window really is. The others, and everything headless, are what was last asked for.
 #pragma once
 #include <filesystem>
 #include <memory>

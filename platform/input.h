@@ -1,13 +1,18 @@
 // The input of the current frame as the game reads it: touches with their phase and movement, the
 // mouse button's press, hold and release, the horizontal mouse axis, the pointer events of the frame
 // in the order they happened, and the keys pressed. A backend (the window) writes it before each
-// frame; headless it stays empty unless a test writes it.
+// frame; headless it stays empty unless a test writes it. The pointer queries answer from the
+// frame's events and what the earlier frames left: position, buttons, wheel and movement.
 #pragma once
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace engine {
+
+class scene_object;
 
 enum class touch_phase { began, moved, stationary, ended, cancelled };
 
@@ -30,6 +35,9 @@ struct pointer_event {
     vec2 scroll;  // wheel notches, y up (scrolled only)
 };
 
+// Mouse axes count this much per screen pixel the pointer moves.
+inline constexpr float mouse_axis_per_pixel = 0.05f;
+
 // The desktop conveniences the game answers to.
 enum class key { escape, left, right };
 
@@ -42,11 +50,33 @@ struct input_state {
     std::vector<pointer_event> pointer_events;
     std::vector<key> keys_pressed;
 
+    // Where the pointer was and which buttons were down when this frame's events began.
+    vec2 screen_before, world_before;
+    std::array<bool, 3> down_before{};
+
     bool key_pressed(key k) const;
-    // Clears what lasts one frame; touches that ended go, the others become stationary.
+    // After this frame's events; a frame without any keeps the last place.
+    vec2 pointer_screen() const;
+    vec2 pointer_world() const;
+    bool went_down(pointer_button b) const;
+    bool is_down(pointer_button b) const;
+    bool went_up(pointer_button b) const;
+    // Wheel notches of the frame, y up.
+    vec2 wheel() const;
+    // This frame's pointer movement in mouse axis units, y up.
+    vec2 pointer_movement() const;
+    // Keeps where the pointer and the buttons ended, then clears what lasts one frame; touches that
+    // ended go, the others become stationary.
     void begin_frame();
 };
 
 input_state& input();
+
+// What the screen shows at a world point: the front-most object that takes the pointer, as the
+// pointer router hits it. The backend that draws registers how; headless nothing is shown and
+// nothing is hit.
+using hit_test = std::function<scene_object*(vec2 world_point)>;
+void set_hit_test(hit_test test);
+scene_object* object_at(vec2 world_point);
 
 }  // namespace engine

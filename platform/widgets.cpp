@@ -48,12 +48,6 @@ bool hit_at(const scene_object& o, vec2 point) {
     return true;
 }
 
-scene_object* front_most_at(vec2 point, const std::vector<scene_object*>& drawn) {
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if (hit_at(**it, point)) return *it;
-    return nullptr;
-}
-
 // The rectangle's corners in world space (widgets are not rotated).
 struct world_box {
     vec2 lo, hi;
@@ -76,10 +70,25 @@ float clamped_move(float content_lo, float content_hi, float view_lo, float view
     return left - content_lo;
 }
 
+std::function<void(const button&)>& click_observer() {
+    static std::function<void(const button&)> observer;
+    return observer;
+}
+
 }  // namespace
 
+void observe_clicks(std::function<void(const button&)> observer) { click_observer() = std::move(observer); }
+
+scene_object* front_most_at(vec2 world_point, const std::vector<scene_object*>& drawn) {
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (hit_at(**it, world_point)) return *it;
+    return nullptr;
+}
+
 void button::click() {
-    if (interactable && active_and_enabled()) on_click.invoke();
+    if (!interactable || !active_and_enabled()) return;
+    if (const auto& observer = click_observer()) observer(*this);
+    on_click.invoke();
 }
 
 void input_field::set_text(std::string value) {

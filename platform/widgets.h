@@ -2,6 +2,7 @@
 // turns the frame's pointer events into what the widgets under the pointer do.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // A click from the pointer or a test: only when interactable and live.
     void click();
 };
+
+// Told of every click a button delivers, before its listeners run (a recording of the run listens).
+// One observer at a time; an empty one stops observing.
+void observe_clicks(std::function<void(const button&)> observer);
 
 enum class text_alignment { upper_left, upper_center, upper_right, middle_left, middle_center, middle_right,
                             lower_left, lower_center, lower_right };
@@ -162,6 +167,11 @@ public:
     virtual void dropped(const pointer_event_data&) {}
     virtual void wheel_scrolled(const pointer_event_data&) {}
 };
+
+// The front-most of drawn (every active object in drawing order, the front-most last) that the
+// pointer hits at a world point: a live hit-target graphic or control, inside the view of every
+// scroll view it lies in.
+scene_object* front_most_at(vec2 world_point, const std::vector<scene_object*>& drawn);
 
 // Hit tests front to back and hands each pointer event to the widgets it concerns: a click is a press
 // and release on the same widget without a drag in between; a press that moves past the drag

@@ -1,7 +1,8 @@
 // 方法: the static utility functions — random numbers and chance rolls, clamping, powers, time
 // differences and time-span texts, hex colours, logging and quitting that the game uses, and the
-// general library: diagnostics, screen and application settings, date arithmetic and formats, more
-// math, colours and text, and the forwards into the scheduler and the UI manager.
+// general library: diagnostics, pointer queries, cursor, screen and application settings, date
+// arithmetic and formats, more math, colours and text, and the forwards into the scheduler and the
+// UI manager.
 #pragma once
 #include <concepts>
 #include <cstdint>
@@ -134,6 +135,42 @@ public:
     private:
         engine::routine 停止振动();
     };
+
+    // Pointer queries. A button index is the mouse button: 0 left, 1 right, 2 middle; others are
+    // never pressed. Screen positions are the canvas's pixels from its lower-left corner, y up, as
+    // the pointer events give them. The scene has one fixed view, so every camera is the main one,
+    // and no 3D bodies, so the 3D tests hit nothing. Every object lies on layer 0, so a layer mask
+    // finds objects only when it includes that layer.
+    static engine::vec2 获取鼠标位置();
+    // No 3D body is ever hit: the point 距离 into the scene behind the pointer.
+    static engine::vec3 获取鼠标世界位置(const engine::scene_object* 相机, float 距离);
+    static engine::vec2 获取鼠标世界位置2D(const engine::scene_object* 相机 = nullptr);
+    // Nothing: there are no 3D bodies to hit.
+    static engine::scene_object* 获取鼠标点击对象(int 按钮, float 距离, int 图层掩码,
+                                                 const engine::scene_object* 相机 = nullptr);
+    // Only in the frame the button went down: the front-most object under the pointer.
+    static engine::scene_object* 获取鼠标点击对象2D(int 按钮, int 图层掩码, const engine::scene_object* 相机 = nullptr);
+    // The button went down this frame.
+    static bool 检测点击输入(int 按钮);
+    // The first touch began this frame over something shown (a touch moves the pointer with it).
+    static bool 点击在UI上();
+    static float 鼠标滚轮();
+    static void 鼠标滚轮向上滚动(const std::function<void()>& 方法);
+    static void 鼠标滚轮向下滚动(const std::function<void()>& 方法);
+    static void 鼠标滚轮滚动(const std::function<void()>& 方法);
+    // Held / went up this frame.
+    static bool 获取鼠标按下(int 按钮);
+    static bool 获取鼠标抬起(int 按钮);
+    // This frame's movement in mouse axis units: of length 1 (zero without movement) / as it is.
+    static engine::vec2 获取鼠标移动方向();
+    static engine::vec2 获取鼠标移动距离();
+    // From 起始位置 (screen pixels) to the pointer: of length 1 / its length.
+    static engine::vec2 获取鼠标拖拽方向(engine::vec2 起始位置);
+    static float 获取鼠标拖拽距离(engine::vec2 起始位置);
+    // Nothing: there are no 3D bodies to hit.
+    static engine::scene_object* 获取鼠标悬停对象(float 距离, int 图层掩码, const engine::scene_object* 相机 = nullptr);
+    // The front-most object under the pointer.
+    static engine::scene_object* 获取鼠标悬停对象2D(int 图层掩码, const engine::scene_object* 相机 = nullptr);
 
     // Cursor (applied by the window).
     static void 设置鼠标可见(bool 可见);

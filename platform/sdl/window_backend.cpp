@@ -142,6 +142,7 @@ void window_backend::route_pointer_events(const world& w) {
 }
 
 void window_backend::present(world& w) {
+    display_.apply();
     scene_->draw(w);
     SDL_RenderPresent(renderer_);
     if (!std::exchange(presented_, true)) log_first_frame();

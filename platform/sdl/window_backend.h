@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/renderer.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -49,6 +50,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unique_ptr<scene_renderer> scene_;
+    window_display display_{window_};
     pointer_router pointer_;
     vec2 mouse_;  // the last pointer position, in reference pixels (y down)
     bool pointer_left_window_ = false;

@@ -78,7 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{{"shot", "a.png", "--home", "--room", "2"}, "--home"},
                     bad_case{{"shot", "a.png", "--home", "--autoplay"}, "--home"},
                     bad_case{{"save", "dump"}, "FILE"}, bad_case{{"workbook", "check"}, "FILE"},
-                    bad_case{{"play", "--seconds", "5"}, "--seconds"}),
+                    bad_case{{"play", "--seconds", "5"}, "--seconds"},
+                    bad_case{{"sim", "--replay", "r.replay", "--seconds", "5"}, "--seconds excludes --replay"},
+                    bad_case{{"sim", "--replay", "r.replay", "--autoplay"}, "--autoplay excludes --replay"},
+                    bad_case{{"sim", "--replay", "r.replay", "--fast-forward-offline", "2"}, "--fast-forward-offline excludes --replay"},
+                    bad_case{{"sim", "--replay", "r.replay", "--record", "s.replay"}, "--record excludes --replay"},
+                    bad_case{{"sim", "--replay", "r.replay", "--seed", "3"}, "drop --seed"},
+                    bad_case{{"--seed", "3", "sim", "--replay", "r.replay"}, "drop --seed"},
+                    bad_case{{"sim", "--replay", "r.replay", "--data-dir", "d"}, "drop --data-dir"},
+                    bad_case{{"sim", "--seconds", "5", "--record", "r.replay", "--data-dir", "d"}, "drop --data-dir"},
+                    bad_case{{"sim", "--replay", ""}, "--replay"}, bad_case{{"play", "--record", ""}, "--record"}),
     [](const auto& info) { return case_name(info.param.args); });
 
 }  // namespace

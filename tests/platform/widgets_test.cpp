@@ -2,6 +2,7 @@
 // drag, the front-most graphic blocks what lies behind, a slider follows the pointer and shows its
 // value, a scroll view drags and wheels within its content and hides the hits outside its view.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/widgets.h"
@@ -194,6 +195,31 @@ TEST_F(pointer_router_test, AToggleFlipsAndADropDownMovesToItsNextOptionOnAClick
         tap({0, 300});
         EXPECT_EQ(menu->value(), expected);
     }
+}
+
+// The observer hears a delivered click before the listeners do (a listener may hide the button) and
+// hears nothing of a click the button refuses.
+TEST_F(pointer_router_test, TheClickObserverHearsDeliveredClicksBeforeTheListeners) {
+    std::vector<std::string> heard;
+    engine::observe_clicks([&heard](const engine::button& b) { heard.push_back(b.object().name()); });
+    int clicks = 0;
+    engine::button* open = add_button("open", root, {0, 0}, {200, 100}, clicks);
+    open->on_click.add([&heard, open] {
+        heard.push_back("listener");
+        open->object().set_active(false);
+    });
+    int refused = 0;
+    add_button("locked", root, {0, 300}, {200, 100}, refused)->interactable = false;
+    tap({10, 10});
+    tap({10, 300});
+    open->click();
+    engine::observe_clicks({});
+    open->object().set_active(true);
+    tap({10, 10});
+    // The last click, after observing stopped, reaches the listener alone.
+    EXPECT_EQ(heard, (std::vector<std::string>{"open", "listener", "listener"}));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace

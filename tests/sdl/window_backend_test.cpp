@@ -2,8 +2,11 @@
 // player's would — a click starts it, a drag moves the fee slider, a swipe changes halls, Esc closes
 // the fee panel, the wheel scrolls a list, a long press and a swipe reach a pointer component, F11
 // fills the screen — the window is sized for the
-// display's density, and ending `arcade play` by a close (SIGTERM or SIGINT) writes the save.
+// display's density, the game's screen size, full-screen and cursor settings reach the window and the
+// player's own changes read back, real mouse input answers 方法's pointer queries, and ending
+// `arcade play` by a close (SIGTERM or SIGINT) writes the save.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -15,14 +18,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/replay.h"
 #include "framework/UI组件.h"
+#include "platform/display.h"
 #include "platform/frame_driver.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
+#include "services/方法.h"
 #include "simulation/游戏夹具.h"
 #include "support/arcade_process.h"
 
@@ -121,6 +128,7 @@ protected:
     void TearDown() override {
         窗口.reset();
         engine::input() = {};
+        engine::display() = {};
         游戏夹具::TearDown();
     }
 
@@ -222,6 +230,44 @@ TEST_F(真实窗口, AClickOnStartEntersTheArcade) {
     EXPECT_EQ(场景->所在场景, 1);
 }
 
+// What `play --record` writes: the person's click with the frame it came in, and the save's hash after it.
+TEST_F(真实窗口, ARecordingWritesDownAClickWithItsFrameAndTheHashAfterIt) {
+    const fs::path 文件 = 数据目录 / "window.replay";
+    {
+        arcade::replay_header 头;
+        头.player = arcade::replay_player_kind::window;
+        arcade::replay_recorder 记录(文件, 头);
+        ASSERT_TRUE(记录.ready()) << 记录.error();
+        // The frames step as `arcade play` steps them, the recorder told after each.
+        std::uint64_t 帧数 = 0;
+        记录.after_frame(0);
+        const auto 记着走一帧 = [&] {
+            engine::run_frames(*窗口, w, {.frames = 1, .after_frame = [&](std::uint64_t) { 记录.after_frame(++帧数); }});
+        };
+        const vec2 开始 = 中心("开始游戏");
+        移到(开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, 开始);
+        记着走一帧();
+        按钮事件(SDL_MOUSEBUTTONUP, 开始);  // the click comes in the third frame
+        记着走一帧();
+        ASSERT_TRUE(记录.finish(帧数, arcade::current_state_hash())) << 记录.error();
+    }
+    EXPECT_EQ(场景->所在场景, 1);
+    std::string 错误;
+    const std::optional<arcade::replay_file> 读回 = arcade::read_replay(文件, 错误);
+    ASSERT_TRUE(读回) << 错误;
+    EXPECT_EQ(读回->header.player, arcade::replay_player_kind::window);
+    ASSERT_EQ(读回->presses.size(), 1u);
+    EXPECT_EQ(读回->presses[0].frame, 3u);
+    EXPECT_TRUE(arcade::path_text(读回->presses[0].path).ends_with("/开始游戏")) << arcade::path_text(读回->presses[0].path);
+    EXPECT_NE(arcade::button_at(读回->presses[0].path), nullptr);
+    ASSERT_EQ(读回->hashes.size(), 1u);
+    EXPECT_EQ(读回->hashes[0].frame, 3u);
+    EXPECT_EQ(读回->frames, 3u);
+    EXPECT_EQ(读回->end_hash, arcade::current_state_hash());
+}
+
 TEST_F(真实窗口, DraggingTheFeeSliderChangesTheShownPercentageAndEscClosesThePanel) {
     点("开始游戏");
     键(SDLK_ESCAPE);  // the news a new game opens on
@@ -318,6 +364,116 @@ TEST_F(真实窗口, ALongPressAndASwipeReachAPointerComponentAndLeavingTheWindo
     推(离开);
     帧();
     EXPECT_EQ(记->记录, (std::vector<std::string>{"左键长按", "滑动结束:向右", "离开"}));
+}
+
+TEST_F(真实窗口, TheGamesScreenSizeFullScreenAndVerticalSyncReachTheWindowAndThePlayersChangesReadBack) {
+    const auto 像素 = [this] {
+        int 宽 = 0, 高 = 0;
+        SDL_GetWindowSizeInPixels(窗口->window(), &宽, &高);
+        return engine::screen_size{宽, 高};
+    };
+    const auto 全屏 = [this] { return (SDL_GetWindowFlags(窗口->window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    EXPECT_EQ(方法::获取屏幕分辨率(), (engine::screen_size{1080, 1920})) << "the window as it opened";
+    方法::设置屏幕分辨率(720, 1280, false);
+    帧();
+    EXPECT_EQ(像素(), (engine::screen_size{720, 1280}));
+    EXPECT_EQ(方法::获取屏幕分辨率(), (engine::screen_size{720, 1280}));
+    SDL_SetWindowSize(窗口->window(), 600, 1000);
+    帧();
+    EXPECT_EQ(方法::获取屏幕分辨率(), (engine::screen_size{600, 1000})) << "a window the player resized reads back";
+    方法::设置屏幕分辨率(0, 1280, false);
+    帧();
+    EXPECT_EQ(像素(), (engine::screen_size{600, 1000})) << "a size without pixels is refused";
+    EXPECT_EQ(方法::获取屏幕分辨率(), (engine::screen_size{600, 1000}));
+    方法::设置全屏模式(true);
+    帧();
+    EXPECT_TRUE(全屏());
+    EXPECT_TRUE(engine::display().fullscreen);
+    EXPECT_EQ(方法::获取屏幕分辨率(), 像素()) << "full screen is as large as the screen";
+    键(SDLK_F11);
+    EXPECT_FALSE(全屏());
+    EXPECT_FALSE(engine::display().fullscreen) << "the player's F11 reads back";
+    方法::设置屏幕分辨率(720, 1280, true);
+    帧();
+    EXPECT_TRUE(全屏());
+
+    const auto 等待消隐 = [this] {
+        SDL_RendererInfo 信息{};
+        SDL_GetRendererInfo(SDL_GetRenderer(窗口->window()), &信息);
+        return (信息.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    };
+    方法::设置垂直同步(0);
+    帧();
+    EXPECT_FALSE(等待消隐());
+    方法::设置垂直同步(2);
+    帧();
+    EXPECT_TRUE(等待消隐());
+}
+
+TEST_F(真实窗口, TheCursorIsShownLockedAndDrawnAsTheGameAsks) {
+    方法::设置鼠标可见(false);
+    帧();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    方法::设置鼠标可见性(true);
+    帧();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    方法::设置鼠标锁定(true);
+    帧();
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(方法::获取鼠标锁定状态(), engine::cursor_lock::locked);
+    方法::设置鼠标锁定状态(engine::cursor_lock::confined);
+    帧();
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+    EXPECT_TRUE(SDL_GetWindowMouseGrab(窗口->window()));
+    EXPECT_EQ(方法::获取鼠标锁定状态(), engine::cursor_lock::confined);
+    方法::设置鼠标锁定(false);
+    帧();
+    EXPECT_FALSE(SDL_GetWindowMouseGrab(窗口->window()));
+
+    SDL_Surface* 图 = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(图, nullptr);
+    SDL_FillRect(图, nullptr, SDL_MapRGBA(图->format, 255, 0, 0, 255));
+    const fs::path 文件 = fs::temp_directory_path() / ("arcade_cursor_" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(IMG_SavePNG(图, 文件.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(图);
+    auto 贴图 = std::make_shared<engine::texture>(engine::texture{"鼠标光标/箭头", file_text(文件), {16, 16}});
+    fs::remove(文件);
+    engine::display().cursor_image = 贴图;
+    engine::display().cursor_hot_spot = {40, 3};  // beyond the image: kept on its edge
+    帧();
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    方法::重置鼠标光标();
+    帧();
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    engine::display().cursor_image = std::make_shared<engine::texture>(engine::texture{"鼠标光标/坏", "not a picture", {}});
+    帧();
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor()) << "an image that does not decode leaves the arrow";
+}
+
+TEST_F(真实窗口, RealMouseInputAnswersThePointerQueries) {
+    engine::scene_object* 区 = w.create_object("悬停区", 根, true);
+    区->rect()->size_delta = {300, 300};
+    区->add_component<engine::image>();
+    const vec2 心 = 中心(*区);
+    移到(心);
+    帧();
+    EXPECT_EQ(方法::获取鼠标位置(), (vec2{心.x, 1920 - 心.y})) << "canvas pixels from the lower-left corner";
+    EXPECT_EQ(方法::获取鼠标悬停对象2D(-1), 区);
+    EXPECT_FALSE(方法::获取鼠标按下(0));
+    按钮事件(SDL_MOUSEBUTTONDOWN, 心);
+    帧();
+    EXPECT_TRUE(方法::检测点击输入(0));
+    EXPECT_EQ(方法::获取鼠标点击对象2D(0, -1), 区);
+    帧();
+    EXPECT_TRUE(方法::获取鼠标按下(0));
+    EXPECT_FALSE(方法::检测点击输入(0));
+    按钮事件(SDL_MOUSEBUTTONUP, 心);
+    帧();
+    EXPECT_TRUE(方法::获取鼠标抬起(0));
+    EXPECT_FALSE(方法::获取鼠标按下(0));
+    区->set_active(false);
+    EXPECT_NE(方法::获取鼠标悬停对象2D(-1), 区) << "what is shown now is hit";
 }
 
 // `arcade play` itself: SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
