@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <random>
 
@@ -49,15 +48,6 @@ constexpr std::size_t smallest = 16;
 }  // namespace
 
 id_table::entry* id_table::zeroed(std::size_t count) {
-    // A small table is cleared by hand: calloc passes by the allocator's per-thread cache, and
-    // every stream starts a few small tables.
-    constexpr std::size_t small = std::size_t{64} << 10;
-    if (count * sizeof(entry) <= small) {
-        auto* p = static_cast<entry*>(std::malloc(count * sizeof(entry)));
-        if (!p) throw std::bad_alloc();
-        std::memset(static_cast<void*>(p), 0, count * sizeof(entry));
-        return p;
-    }
     auto* p = static_cast<entry*>(std::calloc(count, sizeof(entry)));
     if (!p) throw std::bad_alloc();
     // Ids land anywhere in a big table: large pages spare a page walk per insert.
