@@ -76,6 +76,17 @@ member_info info_for(std::string name, const type& declared, std::string_view li
     return m;
 }
 
+// A string as the stream carries it: its byte count in groups of seven bits, then its bytes.
+void append_length_prefixed(std::vector<std::uint8_t>& out, std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    do {
+        const auto low = static_cast<std::uint8_t>(n & 0x7F);
+        n >>= 7;
+        out.push_back(n ? low | 0x80 : low);
+    } while (n);
+    out.insert(out.end(), s.begin(), s.end());
+}
+
 // Bytes with the places where the stream's library id goes.
 struct encoder {
     std::vector<std::uint8_t> bytes;
@@ -89,15 +100,7 @@ struct encoder {
         library_at.push_back(static_cast<std::uint32_t>(bytes.size()));
         i32(0);
     }
-    void str(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            const auto low = static_cast<std::uint8_t>(n & 0x7F);
-            n >>= 7;
-            u8(n ? low | 0x80 : low);
-        } while (n);
-        bytes.insert(bytes.end(), s.begin(), s.end());
-    }
+    void str(std::string_view s) { append_length_prefixed(bytes, s); }
     void extra_info(const member_info& m) {
         switch (m.kind) {
             case binary_type::primitive:
@@ -417,13 +420,7 @@ void record_writer::counted(std::size_t n) {
 void record_writer::length_prefixed(std::string_view s) {
     if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         fail_write("a string is longer than 2 GiB");
-    auto n = static_cast<std::uint32_t>(s.size());
-    do {
-        const auto low = static_cast<std::uint8_t>(n & 0x7F);
-        n >>= 7;
-        u8(n ? low | 0x80 : low);
-    } while (n);
-    raw(s.data(), s.size());
+    append_length_prefixed(out_, s);
 }
 
 void record_writer::primitive_array(std::int32_t id, std::size_t length, primitive_type p) {
