@@ -223,13 +223,17 @@ public:
 
     // The list for these options; lists of other options are kept too, up to a few.
     static std::shared_ptr<allow_list> of(const read_options& o) {
-        static std::mutex lock;
-        static std::vector<std::shared_ptr<allow_list>> known;
-        const std::lock_guard guard(lock);
-        for (const auto& l : known)
+        // Never destroyed, like the shapes: a save read while the process exits still works.
+        struct lists {
+            std::mutex lock;
+            std::vector<std::shared_ptr<allow_list>> known;
+        };
+        static lists& all = *new lists;
+        const std::lock_guard guard(all.lock);
+        for (const auto& l : all.known)
             if (l->is(o)) return l;
         auto made = std::make_shared<allow_list>(o);
-        if (known.size() < max_lists) known.push_back(made);
+        if (all.known.size() < max_lists) all.known.push_back(made);
         return made;
     }
 

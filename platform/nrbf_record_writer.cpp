@@ -125,8 +125,9 @@ struct shape_registry {
     std::unordered_map<std::string, std::vector<const record_shape*>> by_name;
     std::deque<element_shape> elements;
 
+    // Never destroyed: a save written while the process exits still finds its shapes.
     static shape_registry& get() {
-        static shape_registry r;
+        static shape_registry& r = *new shape_registry;
         return r;
     }
 
