@@ -184,6 +184,9 @@ int run_save_check(const options&, const std::filesystem::path& file) {
     const 存档文件 存档 = 读取(file);
     if (!存档.错误.empty()) return 失败("check", file, 存档.错误);
     const 基础存档数据& 记录 = *存档.记录();
+    if (存档.游戏存档)
+        if (const std::string 位置 = 存档.游戏存档->空记录位置(); !位置.empty())
+            return 失败("check", file, 位置 + " 没有记录，游戏无法使用这个存档");
     std::printf("%s: %s \"%s\" (ID: %s): %s\n", file.string().c_str(), 存档.类名().c_str(), 记录.存档名称.c_str(),
                 存档管理::可显示(记录.存档ID).c_str(),
                 存档ID说明(记录, file).c_str());

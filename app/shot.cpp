@@ -59,11 +59,17 @@ void play_for(const shot_frames& run, double seconds, 自动游玩* player = nul
 // The halls lie side by side; the arrows slide to the neighbour.
 const char* arrow_to(int room) { return room == 2 ? "向左" : room == 3 ? "向右" : nullptr; }
 
-// The panel the entry opened (news or offline earnings) makes way for the one asked for.
-void close_open_panels(engine::scene_object& object) {
+// The panel the entry opened (news or offline earnings), or a month's news that opened while the asked
+// one did, makes way for the one asked for. True when one closed.
+bool close_open_panels(engine::scene_object& object, const 面板* keep = nullptr) {
+    bool closed = false;
     for (面板* panel : object.get_components<面板>())
-        if (panel->已打开()) panel->关闭面板();
-    for (engine::scene_object* child : object.children()) close_open_panels(*child);
+        if (panel != keep && panel->已打开()) {
+            panel->关闭面板();
+            closed = true;
+        }
+    for (engine::scene_object* child : object.children()) closed = close_open_panels(*child, keep) || closed;
+    return closed;
 }
 
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
@@ -112,6 +118,7 @@ std::string open_panel(游戏场景& scene, const std::string& name, int room, c
         scene.显示确认弹窗(nullptr, nullptr, "温馨提示", "确定要进行此次操作吗");
     }
     play_for(run, settle_seconds);
+    if (close_open_panels(*scene.g, panel)) play_for(run, settle_seconds);
     return panel->已打开() ? std::string() : name + " did not open";
 }
 

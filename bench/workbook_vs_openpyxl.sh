@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times our workbook reader (bench_workbook: open from bytes, read every cell's text) and openpyxl
-# (load_workbook, then every cell's value) on the same files, side by side, with the ratio.
+# (load_workbook, then every cell's value) on the same files, side by side, with the ratio. The two
+# take turns, file by file, for three rounds.
 # Usage: bench/workbook_vs_openpyxl.sh [path to bench_workbook]   (default: build/bench_workbook)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,16 +26,18 @@ files = {"shipped_tables": os.path.join(os.path.dirname(bench), "assets", "å…¨è¡
          "libreoffice_shared_strings": fixtures + "bench_tables_libreoffice.xlsx"}
 to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
-report = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5",
-                         "--benchmark_report_aggregates_only=true"],
-                        check=True, capture_output=True, text=True).stdout
-ours = {}
-for run in json.loads(report)["benchmarks"]:
-    if run.get("aggregate_name") == "median":
-        ours[run["run_name"].split("/")[-1]] = run["real_time"] * to_ms[run["time_unit"]]
+
+def ours_ms(name):
+    report = subprocess.run([bench, f"--benchmark_filter=/{name}$", "--benchmark_format=json",
+                             "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"],
+                            check=True, capture_output=True, text=True).stdout
+    for run in json.loads(report)["benchmarks"]:
+        if run.get("aggregate_name") == "median":
+            return run["real_time"] * to_ms[run["time_unit"]]
+    raise SystemExit(f"no median for {name}")
 
 
-def openpyxl_ms(path, repetitions=5):
+def openpyxl_ms(path, repetitions=3):
     data = open(path, "rb").read()
     times = []
     for _ in range(repetitions):
@@ -45,8 +48,20 @@ def openpyxl_ms(path, repetitions=5):
     return statistics.median(times), cells
 
 
+# The machine's load changes from second to second: the two readers take turns, file by file, and
+# each figure is the median of the rounds.
+rounds = 3
+ours = {name: [] for name in files}
+theirs = {name: [] for name in files}
+cells = {}
+for _ in range(rounds):
+    for name, file in files.items():
+        ours[name].append(ours_ms(name))
+        ms, cells[name] = openpyxl_ms(file)
+        theirs[name].append(ms)
+
 print(f"{'workbook':<32}{'ours ms':>10}{'openpyxl ms':>14}{'ratio':>8}")
 for name, file in files.items():
-    theirs, cells = openpyxl_ms(file)
-    print(f"{os.path.basename(file):<32}{ours[name]:>10.2f}{theirs:>14.2f}{theirs / ours[name]:>7.1f}x   ({cells} cells)")
+    mine, other = statistics.median(ours[name]), statistics.median(theirs[name])
+    print(f"{os.path.basename(file):<32}{mine:>10.3f}{other:>14.2f}{other / mine:>7.1f}x   ({cells[name]} cells)")
 PY

@@ -14,7 +14,7 @@ list(FILTER platform_sources EXCLUDE REGEX "/platform/sdl/")
 add_library(arcade_platform STATIC ${platform_sources})
 target_include_directories(arcade_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(arcade_platform PUBLIC nlohmann_json::nlohmann_json Threads::Threads
-  PRIVATE EXPAT::EXPAT PkgConfig::LIBZIP)
+  PRIVATE EXPAT::EXPAT PkgConfig::LIBZIP PkgConfig::LIBDEFLATE)
 
 if(ARCADE_FUZZ)
   # What reading a save file touches: the save format and the records with code of their own. Not

@@ -35,6 +35,7 @@ void 数据::注册表格() {
 }
 
 void 数据::读取表格() {
+    全表位置 = 资源管理::应用资源位置(std::string(全表文件名));
     const engine::ref<数据> 自己(this);
     资源管理::Excel(
         std::string(全表文件名), Excel数据配置字典,
@@ -67,7 +68,7 @@ void 数据::表格读取完成() {
         if (首个致命问题.empty()) 首个致命问题 = 文本;
     }
     if (!首个致命问题.empty()) {
-        加载失败("配置表无法使用: " + 首个致命问题);
+        加载失败("配置表无法使用: " + 首个致命问题 + " (" + 全表位置.string() + ")");
         return;
     }
     const engine::ref<数据> 自己(this);
@@ -85,6 +86,13 @@ void 数据::表格读取完成() {
 }
 
 void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {
+    // Left as it is on disk: the player's progress is all still there, only one record is missing.
+    if (const std::string 位置 = 存档 ? 存档->空记录位置() : ""; !位置.empty()) {
+        const 存档管理* 管理 = 存档管理::单例();
+        const std::string 文件 = 管理 ? 管理->存档文件(游戏存档数据::游戏存档ID).string() : std::string(游戏存档数据::游戏存档ID);
+        加载失败("存档 " + 文件 + " 的 " + 位置 + " 没有记录，无法使用");
+        return;
+    }
     if (存档) {
         存档数据 = std::move(存档);
         engine::log_info("成功读取存档");

@@ -2,6 +2,7 @@
 // object starts it reads the workbook into the seven dictionaries and hands over to the save step.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ public:
     数据加载状态 加载状态 = 数据加载状态::读取中;
     std::string 加载错误;  // why the start-up failed
     std::string 首个转换问题;  // the first workbook cell that did not convert, with its place
+    std::filesystem::path 全表位置;  // the workbook read: the data folder's copy or the packaged one
 
     void onCreated() override;
 

@@ -89,6 +89,10 @@ public:
     std::int32_t 赚钱速度() const;
     // Seconds between customer spawns.
     float 刷出顾客速度() const;
+    // The first place where a read save holds no record instead of a machine, game, facility,
+    // customer kind, activity or staff member ("设备字典[1][0]"), or nothing when every place holds
+    // one. The game reads these records wherever it goes, so such a save cannot be played.
+    std::string 空记录位置() const;
     // The first ranking row within reach of 人气, or a row of rank 100 with no bonus.
     std::shared_ptr<游戏厅排名> 我的游戏厅排名() const;
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <expat.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include "platform/spreadsheet_builder.h"
@@ -124,21 +125,8 @@ void workbook_builder::end_sheet() {
 }
 
 void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(put_utf8(c, bytes) - bytes));
 }
 
 workbook_result open_workbook(std::span<const std::byte> bytes) {
@@ -158,8 +146,8 @@ workbook_result open_workbook(std::span<const std::byte> bytes) {
 }
 
 std::string spreadsheet_reader_version() {
-    return std::string("spreadsheet reader 1 (xlsx: libzip ") + zip_libzip_version() + ", " + XML_ExpatVersion() +
-           "; xls: own BIFF8 reader)";
+    return std::string("spreadsheet reader 1 (xlsx: libzip ") + zip_libzip_version() + ", libdeflate " +
+           LIBDEFLATE_VERSION_STRING + ", " + XML_ExpatVersion() + "; xls: own BIFF8 reader)";
 }
 
 }  // namespace engine

@@ -62,7 +62,25 @@ private:
 // as the whole numbers and short decimals of most cells are.
 bool is_general_number(std::string_view text);
 
-// UTF-8 of one code point.
+// UTF-8 of one code point: written at at (room for 4 bytes), giving the byte after it; or appended.
+inline char* put_utf8(char32_t c, char* at) {
+    if (c < 0x80) {
+        *at++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *at++ = static_cast<char>(0xC0 | (c >> 6));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *at++ = static_cast<char>(0xE0 | (c >> 12));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *at++ = static_cast<char>(0xF0 | (c >> 18));
+        *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return at;
+}
 void append_utf8(char32_t c, std::string& out);
 
 // Each returns the workbook or nothing with the reason in error.

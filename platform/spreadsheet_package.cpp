@@ -1,6 +1,7 @@
-// Zip parts unpacked as they are parsed: the unpacked size is counted as it comes, not taken
-// from the headers, the archive's consistency is checked from its bytes, and documents with a DTD
-// are refused.
+// Zip parts unpacked, then parsed: a usual part inflated in one go into exactly the size its
+// headers give and checked against its CRC, any other part streamed with its unpacked size
+// counted as it comes, not taken from the headers. The archive's consistency is checked from its
+// bytes, and documents with a DTD are refused.
 #include "platform/spreadsheet_package.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 // Debian builds expat with DTD support; the header shows the entity-amplification calls only then.
 #define XML_DTD 1
 #include <expat.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include "platform/spreadsheet.h"
@@ -19,6 +21,11 @@
 
 namespace engine {
 namespace {
+
+// Parts up to this size are inflated in one go; larger ones stream, to bound the memory they take.
+constexpr std::uint64_t max_part_at_once = 16ull << 20;
+// Deflate gives at most about 1032 bytes for each packed byte, so a larger size is a lie.
+constexpr std::uint64_t max_deflate_ratio = 1032;
 
 std::string too_big(const std::string& part) {
     return "part " + part + " unpacks to more than " + std::to_string(spreadsheet_limits::max_part_bytes >> 20) +
@@ -145,9 +152,9 @@ public:
     expat_reader(const expat_reader&) = delete;
     expat_reader& operator=(const expat_reader&) = delete;
 
-    std::span<char> buffer() override {
-        char* room = parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(xml_read_chunk))) : nullptr;
-        return room ? std::span<char>(room, xml_read_chunk) : std::span<char>();
+    std::span<char> buffer(std::size_t at_least) override {
+        char* room = parser_ ? static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(at_least))) : nullptr;
+        return room ? std::span<char>(room, at_least) : std::span<char>();
     }
 
     bool parse(std::size_t size, bool last, std::string& error) override {
@@ -198,24 +205,11 @@ private:
 
 }  // namespace
 
-// Names are matched by their local part, without expat's namespace mode: it would resolve the
-// same names at a measurable cost per element.
-std::string_view xml_attributes::find(std::string_view local_name) const {
-    for (std::size_t i = 0; i + 1 < pairs_.size(); i += 2) {
-        const std::string_view name = pairs_[i];
-        if (name.ends_with(local_name) &&
-            (name.size() == local_name.size() || name[name.size() - local_name.size() - 1] == ':') &&
-            !name.starts_with("xmlns")) {
-            return pairs_[i + 1];
-        }
-    }
-    return {};
-}
-
 zip_package::zip_package() : scanner_(std::make_unique<xml_scanner>()) {}
 
 zip_package::~zip_package() {
     if (zip_) zip_close(zip_);
+    if (inflater_) libdeflate_free_decompressor(inflater_);
 }
 bool zip_package::open(std::span<const std::byte> bytes, std::string& error) {
     zip_error_t failure;
@@ -250,13 +244,63 @@ bool zip_package::unpack(const std::string& part, xml_part_reader& reader, std::
         return false;
     }
     zip_stat_t stat;
-    zip_stat_init(&stat);
+    zip_stat_init(&stat);  // left unset (valid 0) when the directory gives nothing
     if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
         stat.size > spreadsheet_limits::max_part_bytes) {
         error = too_big(part);
         return false;
     }
-    zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+    std::size_t size = 0;
+    if (!inflate_at_once(static_cast<std::uint64_t>(index), stat, reader, size)) {
+        return stream(static_cast<std::uint64_t>(index), part, reader, error);
+    }
+    total_bytes_ += size;
+    if (!reader.parse(size, false, error)) return false;
+    if (reader.buffer().empty()) {
+        error = "no memory to parse " + part;
+        return false;
+    }
+    return reader.parse(0, true, error);
+}
+
+// The usual part in one go: its packed bytes from libzip, inflated by libdeflate straight into
+// the reader's buffer and checked against the directory's CRC, nothing parsed yet. Whatever is
+// unusual or wrong (another method, encryption, sizes that cannot be, a damaged stream, a CRC
+// that differs, the limits) gives false, and the part streams through libzip, which reads it
+// the same way when it is sound and names what is wrong when it is not.
+bool zip_package::inflate_at_once(std::uint64_t index, const struct zip_stat& stat, xml_part_reader& reader,
+                                  std::size_t& size) {
+    constexpr zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((stat.valid & needed) != needed ||
+        stat.comp_method != ZIP_CM_DEFLATE || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 ||
+        stat.size > max_part_at_once || stat.size > stat.comp_size * max_deflate_ratio ||
+        total_bytes_ + stat.size > spreadsheet_limits::max_total_bytes) {
+        return false;
+    }
+    if (!inflater_ && !(inflater_ = libdeflate_alloc_decompressor())) return false;
+    zip_file_t* file = zip_fopen_index(zip_, index, ZIP_FL_COMPRESSED);
+    if (!file) return false;
+    packed_.resize(static_cast<std::size_t>(stat.comp_size));
+    const zip_int64_t got = zip_fread(file, packed_.data(), packed_.size());
+    zip_fclose(file);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size) return false;
+    const auto unpacked = static_cast<std::size_t>(stat.size);
+    const std::span<char> buffer = reader.buffer(unpacked);
+    if (buffer.size() < unpacked) return false;
+    const std::span<char> room = buffer.first(unpacked);
+    // Without a place for the size it unpacked to, libdeflate fails unless it is exactly this one.
+    if (libdeflate_deflate_decompress(inflater_, packed_.data(), packed_.size(), room.data(), room.size(), nullptr) !=
+            LIBDEFLATE_SUCCESS ||
+        libdeflate_crc32(0, room.data(), room.size()) != stat.crc) {
+        return false;
+    }
+    size = room.size();
+    return true;
+}
+
+bool zip_package::stream(std::uint64_t index, const std::string& part, xml_part_reader& reader, std::string& error) {
+    zip_file_t* file = zip_fopen_index(zip_, index, 0);
     if (!file) {
         error = "cannot unpack " + part + ": " + zip_strerror(zip_);
         return false;

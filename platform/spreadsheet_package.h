@@ -1,5 +1,5 @@
-// The xlsx container: parts unpacked from a zip held in memory and parsed as they unpack, with
-// every unpacked size and XML depth bounded. Handlers see element names without prefixes.
+// The xlsx container: parts unpacked from a zip held in memory and parsed, with every unpacked
+// size and XML depth bounded. Handlers see element names without prefixes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-struct zip;  // libzip's archive
+struct zip;                      // libzip's archive
+struct zip_stat;                 // what its directory says of an entry
+struct libdeflate_decompressor;  // libdeflate's inflater
 
 namespace engine {
 
@@ -31,6 +34,22 @@ private:
     std::span<const std::string_view> pairs_;
 };
 
+// Names are matched by their local part, without expat's namespace mode: it would resolve the
+// same names at a measurable cost per element.
+inline std::string_view xml_attributes::find(std::string_view local_name) const {
+    const std::size_t size = local_name.size();
+    for (std::size_t i = 0; i + 1 < pairs_.size(); i += 2) {
+        const std::string_view name = pairs_[i];
+        // The names are a few letters: a byte loop, last letters first, beats a call to memcmp.
+        if (name.size() < size || (name.size() > size && name[name.size() - size - 1] != ':')) continue;
+        const char* tail = name.data() + name.size() - size;
+        std::size_t k = size;
+        while (k > 0 && tail[k - 1] == local_name[k - 1]) --k;
+        if (k == 0 && !name.starts_with("xmlns")) return pairs_[i + 1];
+    }
+    return {};
+}
+
 // Element callbacks by local name. Character data goes to text_target while it is set. A handler
 // that sets failure stops the parse.
 class xml_handler {
@@ -43,15 +62,15 @@ public:
     std::string failure;
 };
 
-// Bytes unpacked at a time.
+// Bytes unpacked at a time when a part streams.
 inline constexpr std::size_t xml_read_chunk = 64 * 1024;
 
 // Takes a part's bytes as they unpack: expat or the scanner.
 class xml_part_reader {
 public:
     virtual ~xml_part_reader() = default;
-    // Room for the next bytes.
-    virtual std::span<char> buffer() = 0;
+    // Room for the next bytes: at least at_least of them.
+    virtual std::span<char> buffer(std::size_t at_least = xml_read_chunk) = 0;
     // Parses the size bytes just written to buffer(); last marks the end of the part.
     virtual bool parse(std::size_t size, bool last, std::string& error) = 0;
 };
@@ -76,8 +95,12 @@ public:
 
 private:
     bool unpack(const std::string& part, xml_part_reader& reader, std::string& error);
+    bool inflate_at_once(std::uint64_t index, const struct zip_stat& stat, xml_part_reader& reader, std::size_t& size);
+    bool stream(std::uint64_t index, const std::string& part, xml_part_reader& reader, std::string& error);
 
     ::zip* zip_ = nullptr;
+    libdeflate_decompressor* inflater_ = nullptr;
+    std::vector<char> packed_;  // the packed bytes of the part inflated at once
     std::uint64_t total_bytes_ = 0;
     std::unique_ptr<xml_scanner> scanner_;  // one for all the parts, so its buffer is reused
 };

@@ -40,12 +40,16 @@ const byte_set& plain_for(text_mode mode) {
 
 unsigned char byte(const char* p) { return static_cast<unsigned char>(*p); }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+}
 
 const char* skip_space(const char* p, const char* end) {
     while (p < end && is_space(*p)) ++p;
     return p;
 }
+
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 bool is_xml_char(std::uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -140,38 +144,51 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-// "&#38;" or "&#x26;" without '&#' and ';'.
-bool character_reference(std::string_view digits, char32_t& value) {
-    std::uint32_t base = 10;
-    if (digits.starts_with('x')) {
-        base = 16;
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return false;
+// The character of "&#38;" or "&#x26;" at p ('&'), and the byte after its ';'; nullptr when the
+// digits are bad, missing or name no XML character. Read as it goes: texts of Chinese written as
+// references are mostly these.
+const char* character_reference(const char* p, const char* end, char32_t& value) {
+    p += 2;
+    const bool hex = p < end && *p == 'x';
+    if (hex) ++p;
+    const char* digits = p;
     std::uint32_t number = 0;
-    for (const char c : digits) {
-        const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
-                                    : c >= 'a' && c <= 'f' ? static_cast<std::uint32_t>(c - 'a' + 10)
-                                    : c >= 'A' && c <= 'F' ? static_cast<std::uint32_t>(c - 'A' + 10)
-                                                           : 99;
-        if (digit >= base) return false;
-        number = number * base + digit;
-        if (number > 0x10FFFF) return false;
+    if (hex) {
+        for (; p < end; ++p) {
+            const char c = *p;
+            const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
+                                        : c >= 'a' && c <= 'f' ? static_cast<std::uint32_t>(c - 'a' + 10)
+                                        : c >= 'A' && c <= 'F' ? static_cast<std::uint32_t>(c - 'A' + 10)
+                                                               : 16;
+            if (digit == 16) break;
+            number = number * 16 + digit;
+            if (number > 0x10FFFF) return nullptr;
+        }
+    } else if (end - p > 5 && p[5] == ';' && is_digit(p[0]) && is_digit(p[1]) && is_digit(p[2]) && is_digit(p[3]) &&
+               is_digit(p[4])) {
+        // Five digits: most Chinese characters, read without a chain of multiplications.
+        number = static_cast<std::uint32_t>((p[0] - '0') * 10000 + (p[1] - '0') * 1000 + (p[2] - '0') * 100 +
+                                            (p[3] - '0') * 10 + (p[4] - '0'));
+        p += 5;
+    } else {
+        for (; p < end && is_digit(*p); ++p) {
+            number = number * 10 + static_cast<std::uint32_t>(*p - '0');
+            if (number > 0x10FFFF) return nullptr;
+        }
     }
-    if (!is_xml_char(number)) return false;
+    if (p == end || *p != ';' || p == digits || !is_xml_char(number)) return nullptr;
     value = static_cast<char32_t>(number);
-    return true;
+    return p + 1;
 }
 
 // The character of the reference at p ('&'), and the byte after its ';'; nullptr for a
 // reference XML does not define without a DTD.
 const char* reference(const char* p, const char* end, char32_t& value) {
+    if (end - p > 1 && p[1] == '#') return character_reference(p, end, value);
     const auto* semicolon = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(end - p)));
     if (!semicolon) return nullptr;
     const std::string_view name(p + 1, static_cast<std::size_t>(semicolon - p - 1));
-    if (name.starts_with('#')) {
-        if (!character_reference(name.substr(1), value)) return nullptr;
-    } else if (name == "lt") {
+    if (name == "lt") {
         value = '<';
     } else if (name == "gt") {
         value = '>';
@@ -192,10 +209,11 @@ struct decode_fault {
     const char* what = nullptr;
 };
 
-// Appends the text in [p, end) to out, when there is one, as XML reads it: references replaced,
-// line ends made "\n", and in attribute values white space made spaces. Checks it all the same
-// without out.
-decode_fault decode(const char* p, const char* end, text_mode mode, std::string* out) {
+// Writes the text in [p, end) from w when w is set, as XML reads it: references replaced, line
+// ends made "\n", and in attribute values white space made spaces. Checks it all the same
+// without w. The text read is never longer than its bytes: a reference is longer than its
+// UTF-8, "\r\n" becomes one byte.
+decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& w) {
     const byte_set& plain = plain_for(mode);
     while (p < end) {
         const char* run = p;
@@ -206,9 +224,22 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
             if (length == 0) return {p, "bytes that are not UTF-8 or not an XML character"};
             p += length;
         }
-        if (out) out->append(run, static_cast<std::size_t>(p - run));
+        if (w && p != run) {
+            std::memcpy(w, run, static_cast<std::size_t>(p - run));
+            w += p - run;
+        }
         if (p == end) break;
         const char c = *p;
+        if (c == '&') {  // Chinese text is often written as nothing but references, one after another
+            do {
+                char32_t value = 0;
+                const char* after = reference(p, end, value);
+                if (!after) return {p, "an undefined entity or a bad character reference"};
+                if (w) w = put_utf8(value, w);
+                p = after;
+            } while (p < end && *p == '&');
+            continue;
+        }
         char kept = c;
         if (c == '\r') {
             p += p + 1 < end && p[1] == '\n' ? 2 : 1;
@@ -216,13 +247,6 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
         } else if (c == '\n' || c == '\t') {  // only attribute values stop at these
             ++p;
             kept = ' ';
-        } else if (c == '&') {
-            char32_t value = 0;
-            const char* after = reference(p, end, value);
-            if (!after) return {p, "an undefined entity or a bad character reference"};
-            if (out) append_utf8(value, *out);
-            p = after;
-            continue;
         } else if (c == ']') {  // only content stops at this
             if (end - p >= 3 && p[1] == ']' && p[2] == '>') return {p, "\"]]>\" outside a CDATA section"};
             ++p;
@@ -233,9 +257,21 @@ decode_fault decode(const char* p, const char* end, text_mode mode, std::string*
         } else {
             return {p, "a control character XML does not allow"};
         }
-        if (out) *out += kept;
+        if (w) *w++ = kept;
     }
     return {};
+}
+
+// Appends the text in [p, end) to out, when there is one, as decode_into reads it.
+decode_fault decode(const char* p, const char* end, text_mode mode, std::string* out) {
+    char* w = nullptr;
+    if (!out) return decode_into(p, end, mode, w);
+    const std::size_t from = out->size();
+    out->resize(from + static_cast<std::size_t>(end - p));
+    w = out->data() + from;
+    const auto fault = decode_into(p, end, mode, w);
+    out->resize(static_cast<std::size_t>(w - out->data()));
+    return fault;
 }
 
 // How much of a text run that goes on past end can be taken now without cutting a reference, a
@@ -281,8 +317,8 @@ void xml_scanner::begin(xml_handler& handler, const std::string& part) {
 
 // An item longer than what is read at a time doubles what is read next, so that rescanning it
 // as it grows costs no more than reading it.
-std::span<char> xml_scanner::buffer() {
-    const std::size_t room = std::max(xml_read_chunk, kept_);
+std::span<char> xml_scanner::buffer(std::size_t at_least) {
+    const std::size_t room = std::max(at_least, kept_);
     if (kept_ + room > capacity_) {
         capacity_ = kept_ + room;
         std::unique_ptr<char[]> grown(new char[capacity_]);
@@ -421,9 +457,9 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         if (s == q) return bad_tag(p, end, last, s, "an attribute without white space before it");
         const char* attribute_stop = name_end(s, end);
         if (attribute_stop == s) return bad_tag(p, end, last, s, "a bad attribute name");
-        const char* equals = skip_space(attribute_stop, end);
+        const char* equals = attribute_stop < end && *attribute_stop == '=' ? attribute_stop : skip_space(attribute_stop, end);
         if (equals == end || *equals != '=') return bad_tag(p, end, last, equals, "an attribute without '='");
-        const char* quote = skip_space(equals + 1, end);
+        const char* quote = equals + 1 < end && (equals[1] == '"' || equals[1] == '\'') ? equals + 1 : skip_space(equals + 1, end);
         if (quote == end || (*quote != '"' && *quote != '\'')) {
             return bad_tag(p, end, last, quote, "an attribute value without quotes");
         }
@@ -447,12 +483,9 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         attributes_.push_back(value);
         q = close + 1;
     }
-    if (!unique_attribute_names()) return fail(p, "an attribute given twice");
+    if (attributes_.size() > 2 && !unique_attribute_names()) return fail(p, "an attribute given twice");
     if (open_.empty() && seen_root_) return fail(p, "a second root element");
-    if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) {
-        handler_->failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
-        return fail(p, {});
-    }
+    if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) return too_deep(p);
     seen_root_ = true;
     const std::string_view local = xml_local_name(name);
     handler_->start(local, xml_attributes(attributes_));
@@ -479,6 +512,11 @@ xml_scanner::step xml_scanner::end_tag(const char*& p, const char* end, bool las
             return step::done;
         }
     }
+    return other_end_tag(p, end, last);
+}
+
+// An end tag with white space before its '>', or one that does not close the open element.
+[[gnu::noinline]] xml_scanner::step xml_scanner::other_end_tag(const char*& p, const char* end, bool last) {
     const char* name_stop = name_end(p + 2, end);
     const char* close = skip_space(name_stop, end);
     if (close == end || *close != '>' || name_stop == p + 2) return bad_tag(p, end, last, close, "a bad end tag");
@@ -598,9 +636,15 @@ bool xml_scanner::finish(const char* at) {
     return false;
 }
 
-xml_scanner::step xml_scanner::fail(const char* at, std::string what) {
+[[gnu::noinline]] xml_scanner::step xml_scanner::too_deep(const char* at) {
+    handler_->failure = "XML nested deeper than " + std::to_string(spreadsheet_limits::max_xml_depth) + " levels";
+    return fail(at, {});
+}
+
+// Kept out of line: the scanning loops stay small without the message building.
+[[gnu::noinline]] xml_scanner::step xml_scanner::fail(const char* at, std::string_view what) {
     fault_.at = at;
-    fault_.what = std::move(what);
+    fault_.what = what;
     return step::failed;
 }
 

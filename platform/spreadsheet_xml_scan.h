@@ -20,7 +20,7 @@ class xml_scanner final : public xml_part_reader {
 public:
     // Starts a document. The handler and the part name (for messages) outlive the parse.
     void begin(xml_handler& handler, const std::string& part);
-    std::span<char> buffer() override;
+    std::span<char> buffer(std::size_t at_least = xml_read_chunk) override;
     bool parse(std::size_t size, bool last, std::string& error) override;
 
 private:
@@ -37,6 +37,7 @@ private:
     step text(const char*& p, const char* end, bool last);
     step start_tag(const char*& p, const char* end, bool last);
     step end_tag(const char*& p, const char* end, bool last);
+    step other_end_tag(const char*& p, const char* end, bool last);
     step bad_tag(const char* p, const char* end, bool last, const char* at, const char* what);
     step declaration(const char*& p, const char* end, bool last);
     step comment(const char*& p, const char* end, bool last);
@@ -47,7 +48,8 @@ private:
     void keep_open_names();
     bool finish(const char* at);
     // Keeps the place and reason for the message; an empty reason leaves the handler's failure.
-    step fail(const char* at, std::string what);
+    step fail(const char* at, std::string_view what);
+    step too_deep(const char* at);
 
     xml_handler* handler_ = nullptr;
     const std::string* part_ = nullptr;

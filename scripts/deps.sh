@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libasound2-dev fonts-noto-cjk xvfb
-  libzip-dev libexpat1-dev libxlsxwriter-dev
+  libzip-dev libdeflate-dev libexpat1-dev libxlsxwriter-dev
   python3-openpyxl python3-xlwt mono-mcs mono-runtime
 )
 missing=()

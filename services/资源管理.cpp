@@ -32,14 +32,18 @@ engine::routine 资源管理::读取应用资源(std::string 路径, 字节回�
 
 void 资源管理::Excel(std::string 路径, 页面配置表 页面配置, std::function<void()> 完成回调,
                      std::function<void(const std::string&)> 失败回调, 问题回调 报告) {
-    auto 收到字节 = [页面配置 = std::move(页面配置), 完成回调 = std::move(完成回调), 失败回调 = std::move(失败回调),
-                     报告 = std::move(报告)](engine::file_bytes 结果) {
+    // A read error names its file; bytes that are no workbook do not, so the file is added: a copy in
+    // the data folder is read instead of the packaged one, and the player must learn which.
+    auto 收到字节 = [文件 = 应用资源位置(路径), 页面配置 = std::move(页面配置), 完成回调 = std::move(完成回调),
+                     失败回调 = std::move(失败回调), 报告 = std::move(报告)](engine::file_bytes 结果) {
         std::string 原因;
         if (!结果.bytes) {
             原因 = "读取资源失败: " + 结果.error;
         } else if (处理工作簿(*结果.bytes, 页面配置, 原因, 报告)) {
             if (完成回调) 完成回调();
             return;
+        } else {
+            原因 += " (" + 文件.string() + ")";
         }
         if (失败回调) 失败回调(原因);
     };

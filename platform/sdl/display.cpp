@@ -50,8 +50,12 @@ std::string why_no_display() {
         return std::string("no display: SDL_VIDEODRIVER=") + chosen + " shows no window";
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (arcade shot draws frames without one)";
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && draws_nowhere(driver))
-        return std::string("no display: SDL's ") + driver + " video driver shows no window";
+    // SDL falls back to a driver that draws nowhere when the named display cannot be reached.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && draws_nowhere(driver)) {
+        const char* named = set("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : std::getenv("DISPLAY");
+        return std::string("no display: cannot open ") + named + " (SDL fell back to its " + driver +
+               " video driver, which shows no window)";
+    }
     return {};
 }
 

@@ -56,7 +56,7 @@ TEST_P(PlayWithoutDisplay, SaysSoAndExitsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Play, PlayWithoutDisplay,
     testing::Values(display_case{"NoDisplayNamed", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-                    display_case{"UnreachableDisplay", ":4093", nullptr, "SDL's offscreen video driver shows no window"},
+                    display_case{"UnreachableDisplay", ":4093", nullptr, "cannot open :4093 (SDL fell back to its offscreen video driver"},
                     display_case{"OffscreenDriver", ":0", "offscreen", "SDL_VIDEODRIVER=offscreen shows no window"},
                     display_case{"DummyDriver", ":0", "dummy", "SDL_VIDEODRIVER=dummy shows no window"}),
     [](const testing::TestParamInfo<display_case>& info) { return std::string(info.param.name); });

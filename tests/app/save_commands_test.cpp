@@ -126,6 +126,19 @@ TEST_F(存档命令, CheckReadsTheDotNetPeersSample) {
     EXPECT_EQ(文本["设备字典"]["1"][0]["每级增加倍率"], 1.15);  // the float's own digits, not 1.149999976…
 }
 
+// The game cannot play a save with null where a record belongs, though the file reads; dump still
+// shows it, so the hole can be found.
+TEST_F(存档命令, CheckRefusesASaveMissingARecord) {
+    auto 存档 = 存档样本::晚期存档();
+    存档->游戏字典[1][0] = nullptr;
+    const fs::path 文件 = 写存档("游戏存档.save", *存档);
+    const auto r = 运行({"save", "check", 文件.string()});
+    EXPECT_EQ(r.状态, 1);
+    EXPECT_TRUE(r.输出.empty()) << r.输出;
+    EXPECT_EQ(r.错误, "arcade save check: " + 文件.string() + ": 游戏字典[1][0] 没有记录，游戏无法使用这个存档\n");
+    EXPECT_EQ(运行({"save", "dump", 文件.string()}).状态, 0);
+}
+
 class 坏存档;
 
 struct 坏文件例 {

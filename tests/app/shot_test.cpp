@@ -10,6 +10,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include <SDL_image.h>
+
 #include "simulation/游戏场景.h"
 #include "support/arcade_process.h"
 
@@ -56,6 +58,24 @@ protected:
         return run_arcade_process(args);
     }
 };
+
+// The mean brightness of the hall below the settings box, where the month's news would lay its pale box.
+double brightness_below_settings(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return -1;
+    double sum = 0;
+    int count = 0;
+    for (int y = 1350; y < 1700 && y < rgb->h; y += 5)
+        for (int x = 100; x < 980 && x < rgb->w; x += 5, ++count) {
+            const auto* p = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    SDL_FreeSurface(rgb);
+    return count ? sum / count : -1;
+}
 
 // A frame of one flat colour compresses to a few kilobytes; a drawn hall with its HUD does not.
 constexpr std::uintmax_t flat_frame_bytes = 20000;
@@ -148,4 +168,13 @@ TEST_F(shot_command, AnOpenedPanelIsInThePicture) {
         ASSERT_EQ(r.status, 0) << panel << ": " << r.err;
         EXPECT_NE(file_text(folder / "panel.png"), file_text(folder / "plain.png")) << panel;
     }
+}
+
+// The first month ends while the settings open: the news that opens then makes way for the panel asked for.
+TEST_F(shot_command, ANewsOpenedWhileTheAskedPanelOpensMakesWay) {
+    ASSERT_EQ(shot("early.png", {"--seed", "5", "--seconds", "20", "--open", "设置面板"}).status, 0);
+    ASSERT_EQ(shot("month.png", {"--seed", "5", "--seconds", "179.8", "--open", "设置面板"}).status, 0);
+    const double early = brightness_below_settings(folder / "early.png");
+    ASSERT_GE(early, 0);
+    EXPECT_NEAR(brightness_below_settings(folder / "month.png"), early, 20);
 }

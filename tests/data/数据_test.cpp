@@ -133,10 +133,9 @@ TEST_P(数据启动失败, StopsPlainlyWithTheReason) {
     EXPECT_EQ(d->加载状态, 数据加载状态::失败);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    原因, 数据启动失败,
-    testing::Values(
-        失败例{"NoWorkbook", [](const auto&, auto&) {}, "读取资源失败: "},
+// Workbooks that are there but unusable, wherever they lie.
+std::vector<失败例> 坏工作簿() {
+    return {
         失败例{"NotAWorkbook", [](const auto& dir, auto&) { test_workbooks::write_text(dir / "全表.xlsx", "PK\3\4坏"); },
                "工作簿无法读取: "},
         失败例{"ThreeStaff",
@@ -163,8 +162,34 @@ INSTANTIATE_TEST_SUITE_P(
                    test_workbooks::replace(s, "活动表", "\t30\t500\t", "\t30\t五百\t");
                    test_workbooks::make(dir / "全表.xlsx", s);
                },
-               "配置表无法使用: 工作表 活动表 第2行 E列: 字段 举办价格 不能取值 \"五百\": 不是整数"}),
+               "配置表无法使用: 工作表 活动表 第2行 E列: 字段 举办价格 不能取值 \"五百\": 不是整数"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    原因, 数据启动失败,
+    testing::ValuesIn([] {
+        std::vector<失败例> 例 = 坏工作簿();
+        例.insert(例.begin(), 失败例{"NoWorkbook", [](const auto&, auto&) {}, "读取资源失败: "});
+        return 例;
+    }()),
     [](const auto& info) { return std::string(info.param.名称); });
+
+// A player who dropped a copy into the data folder must learn that it is this copy the game refuses,
+// not the packaged tables.
+class 数据副本失败 : public 数据启动, public testing::WithParamInterface<失败例> {};
+
+TEST_P(数据副本失败, TheReasonNamesTheCopyInTheDataFolder) {
+    ASSERT_TRUE(写全表(sheets, assets.path()));
+    GetParam().准备(data.path(), sheets);
+    数据* d = 启动();
+    EXPECT_EQ(d->加载状态, 数据加载状态::失败);
+    EXPECT_NE(d->加载错误.find(GetParam().原因), std::string::npos) << d->加载错误;
+    EXPECT_NE(d->加载错误.find((data.path() / "全表.xlsx").string()), std::string::npos) << d->加载错误;
+}
+
+INSTANTIATE_TEST_SUITE_P(原因, 数据副本失败, testing::ValuesIn(坏工作簿()),
+                         [](const auto& info) { return std::string(info.param.名称); });
 
 TEST_F(数据启动, ContractsTheGameSurvivesAreWarnings) {
     test_workbooks::replace(sheets, "辅助设施表", "贩卖机", "自动售货机");

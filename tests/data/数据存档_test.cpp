@@ -122,4 +122,25 @@ TEST_F(数据存档, ASaveThatExistsButCannotBeReadStopsTheStartAndIsLeftAlone) 
     EXPECT_EQ(std::distance(fs::directory_iterator(存档文件().parent_path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(数据存档, ASaveMissingARecordStopsTheStartAndIsLeftAlone) {
+    数据* d = 启动();
+    d->存档数据->设备字典[1][2] = nullptr;
+    bool 已保存 = false;
+    d->start_routine(存档管理::单例()->保存存档<游戏存档数据>(d->存档数据, [&](bool 成功) { 已保存 = 成功; }));
+    ASSERT_TRUE(已保存);
+    const std::string 原样 = test_workbooks::read_text(存档文件());
+
+    w.reset();
+    数据::重新开始();
+    存档管理::重新开始();
+    日志.clear();
+    数据* 再次 = 启动();
+    EXPECT_EQ(再次->加载状态, 数据加载状态::失败);
+    EXPECT_EQ(再次->加载错误, "存档 " + 存档文件().string() + " 的 设备字典[1][2] 没有记录，无法使用");
+    EXPECT_FALSE(再次->存档数据);
+    EXPECT_FALSE(日志.contains(log_level::info, "加载完毕"));
+    step(5);
+    EXPECT_EQ(test_workbooks::read_text(存档文件()), 原样);
+}
+
 }  // namespace

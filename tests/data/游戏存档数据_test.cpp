@@ -386,6 +386,31 @@ TEST_F(存档, StaffFlagsByListPosition) {
     EXPECT_EQ(标志(), (std::vector<bool>{false, false, false, false}));
 }
 
+// A peer's or a hand-edited save may hold null in a list; every panel and actor reads these records.
+TEST_F(存档, AMissingRecordIsFoundWhereverTheGameReadsOne) {
+    EXPECT_EQ(新存档()->空记录位置(), "");
+    const std::vector<std::pair<std::function<void(游戏存档数据&)>, std::string>> 例 = {
+        {[](游戏存档数据& s) { s.设备字典[1][1] = nullptr; }, "设备字典[1][1]"},
+        {[](游戏存档数据& s) { s.设备字典[3][0] = nullptr; }, "设备字典[3][0]"},
+        {[](游戏存档数据& s) { s.游戏字典[2][0] = nullptr; }, "游戏字典[2][0]"},
+        {[](游戏存档数据& s) { s.设施列表[0] = nullptr; }, "设施列表[0]"},
+        {[](游戏存档数据& s) { s.顾客列表.back() = nullptr; }, "顾客列表[" + std::to_string(新存档()->顾客列表.size() - 1) + "]"},
+        {[](游戏存档数据& s) { s.活动列表[1] = nullptr; }, "活动列表[1]"},
+        {[](游戏存档数据& s) { s.员工列表[1] = nullptr; }, "员工列表[1]"},
+    };
+    for (const auto& [弄坏, 位置] : 例) {
+        const auto s = 新存档();
+        弄坏(*s);
+        EXPECT_EQ(s->空记录位置(), 位置);
+    }
+    // Empty hot slots, no running activity and missing lists are the game's own states, not holes.
+    const auto s = 新存档();
+    (*s->本月热门游戏)[1] = nullptr;
+    s->设备字典.erase(2);
+    s->员工列表.clear();
+    EXPECT_EQ(s->空记录位置(), "");
+}
+
 TEST_F(存档, TimesFollowTheClock) {
     const auto s = 新存档();
     engine::local_clock::advance(90);

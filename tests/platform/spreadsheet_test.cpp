@@ -136,6 +136,7 @@ TEST(WorkbookXlsx, CellKindsFollowTheStoredType) {
 TEST(Workbook, VersionNamesTheLibraries) {
     const auto version = engine::spreadsheet_reader_version();
     EXPECT_NE(version.find("libzip"), std::string::npos);
+    EXPECT_NE(version.find("libdeflate"), std::string::npos);
     EXPECT_NE(version.find("expat"), std::string::npos);
     EXPECT_NE(version.find("xls"), std::string::npos);
 }

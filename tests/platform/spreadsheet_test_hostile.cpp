@@ -61,6 +61,35 @@ std::vector<std::byte> xlsx_with_local_header_byte(std::ptrdiff_t from_name, std
     return bytes;
 }
 
+std::uint32_t le32(const std::vector<std::byte>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + i]);
+    return value;
+}
+
+void put_le32(std::vector<std::byte>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = std::byte{static_cast<std::uint8_t>(value >> (8 * i))};
+}
+
+// openpyxl's file with one 32-bit field of xl/worksheets/sheet1.xml changed alike in its central
+// and its local header (so the two still agree): the CRC at 16 and 14, the unpacked size at 24
+// and 22.
+std::vector<std::byte> xlsx_with_sheet_field(std::size_t central, std::size_t local, std::uint32_t (*change)(std::uint32_t)) {
+    auto bytes = fixture_bytes("openpyxl.xlsx");
+    const std::string_view name = "xl/worksheets/sheet1.xml";
+    for (std::size_t at = 0; at + 46 + name.size() <= bytes.size(); ++at) {
+        const auto* p = reinterpret_cast<const char*>(bytes.data() + at);
+        if (std::string_view(p, 4) != "PK\1\2" || std::string_view(p + 46, name.size()) != name) continue;
+        const std::size_t header = le32(bytes, at + 42);
+        put_le32(bytes, at + central, change(le32(bytes, at + central)));
+        put_le32(bytes, header + local, change(le32(bytes, header + local)));
+        return bytes;
+    }
+    return {};
+}
+
+constexpr std::size_t crc_in_central = 16, crc_in_local = 14, size_in_central = 24, size_in_local = 22;
+
 std::vector<std::byte> xlsx_with_bytes_after_its_end() {
     auto bytes = fixture_bytes("openpyxl.xlsx");
     for (const char c : std::string_view("trailing")) bytes.push_back(static_cast<std::byte>(c));
@@ -84,6 +113,9 @@ std::vector<hostile_case> hostile_cases() {
         {"LocalHeaderWithAnotherName", xlsx_with_local_header_byte(3, 'W'), "Zip archive inconsistent"},
         {"LocalHeaderWithAnotherMethod", xlsx_with_local_header_byte(8 - 30, 0), "Zip archive inconsistent"},
         {"BytesAfterTheEndRecord", xlsx_with_bytes_after_its_end(), "Zip archive inconsistent"},
+        {"PartWithAnotherCrc",
+         xlsx_with_sheet_field(crc_in_central, crc_in_local, [](std::uint32_t crc) { return crc ^ 1; }),
+         "cannot unpack xl/worksheets/sheet1.xml: CRC error"},
         {"XlsOfExcel5", xlwt_with({0x09, 0x08, 0x10, 0x00, 0x00, 0x06}, {0x09, 0x08, 0x10, 0x00, 0x00, 0x05}),
          "Excel 5 / 95 files are not read"},
         {"XlsWithPassword", xlwt_with({0xE1, 0x00, 0x02, 0x00}, {0x2F, 0x00, 0x02, 0x00}),
@@ -110,6 +142,27 @@ TEST(HostileWorkbook, BombFixturesReallyHideTheirSize) {
     const auto hidden = fixture_bytes("bomb_hidden.xlsx");
     ASSERT_EQ(honest.size(), hidden.size());
     EXPECT_NE(honest, hidden);
+}
+
+// The unpacked size in the headers is not checked against the bytes (libzip reads until the end
+// of the packed data), so a part that says a little more or less still reads whole.
+TEST(HostileWorkbook, APartWhoseHeadersGiveAnotherSizeReadsAsItIs) {
+    const auto original = engine::open_workbook(fixture_bytes("openpyxl.xlsx"));
+    ASSERT_TRUE(original) << original.error;
+    const auto& expected = *original.book->find_sheet("机台");
+    for (const auto change : {+[](std::uint32_t size) { return size + 10; }, +[](std::uint32_t size) { return size - 10; }}) {
+        const auto result = engine::open_workbook(xlsx_with_sheet_field(size_in_central, size_in_local, change));
+        ASSERT_TRUE(result) << result.error;
+        const auto* sheet = result.book->find_sheet("机台");
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows().size(), expected.rows().size());
+        for (std::size_t r = 0; r < expected.rows().size(); ++r) {
+            const auto& want = expected.rows()[r];
+            const auto& got = sheet->rows()[r];
+            ASSERT_EQ(got.cells().size(), want.cells().size()) << "row " << r;
+            for (std::size_t c = 0; c < want.cells().size(); ++c) EXPECT_EQ(got.cells()[c].text, want.cells()[c].text);
+        }
+    }
 }
 
 // FreeXL 1.0.6 overflows its heap on this number-format record; cells do not depend on it.

@@ -65,6 +65,7 @@ std::vector<valid_case> valid_cases() {
     return {
         {"PredefinedEntities", "<t>&lt;&gt;&amp;&apos;&quot;</t>", "<t>[<>&'\"]</t>"},
         {"CharacterReferences", "<t>&#65;&#x42;&#x4e2D;&#128512;&#0065;</t>", "<t>[AB中😀A]</t>"},
+        {"FiveDigitReferences", "<t>&#20013;&#00065;&#99999;&#65533;</t>", "<t>[中A\xF0\x98\x9A\x9F\xEF\xBF\xBD]</t>"},
         {"ReferencesInAttributes", "<c r=\"&#65;&amp;1\" t='&quot;'/>", "<c r=\"A&1\" t=\"\"\"></c>"},
         {"GreaterThanInsideQuotes", "<c r=\"A>1\" t='s>'/>", "<c r=\"A>1\" t=\"s>\"></c>"},
         {"OtherQuoteInside", "<c r='say \"hi\"' t=\"it's\"/>", "<c r=\"say \"hi\"\" t=\"it's\"></c>"},
@@ -130,6 +131,9 @@ std::vector<invalid_case> invalid_cases() {
         {"ReferenceWithoutDigits", "<a>&#;&#x;</a>", "bad character reference"},
         {"ReferenceWithCapitalX", "<a>&#X41;</a>", "bad character reference"},
         {"ReferenceWithBadDigit", "<a>&#12a;</a>", "bad character reference"},
+        {"FiveDigitReferenceWithBadDigit", "<a>&#2001a;</a>", "bad character reference"},
+        {"FiveDigitReferenceToSurrogate", "<a>&#55296;</a>", "bad character reference"},
+        {"FiveDigitReferenceToNonCharacter", "<a>&#65535;</a>", "bad character reference"},
         {"HugeReference", "<a>&#99999999999999999999;</a>", "bad character reference"},
         {"ControlCharacter", "<a>\x01</a>", "a control character XML does not allow"},
         {"NotUtf8", "<a>\xFF</a>", "not UTF-8"},

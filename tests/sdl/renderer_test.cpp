@@ -1,14 +1,16 @@
 // The scene renderer: callouts of a callout layer come after the rest of the layer, and their
-// pictures stay inside the canvas's width.
+// pictures stay inside the canvas's width; the news rank line fits its label on one line.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/callout.h"
+#include "platform/json_form.h"
 #include "platform/sdl/renderer.h"
 #include "platform/widgets.h"
 #include "support/world_fixture.h"
@@ -129,4 +131,52 @@ TEST_F(drawn, ABadgeThatFitsItsTextIsDrawnRoundTheTextOnly) {
     EXPECT_TRUE(red_at(540 - 45, 960)) << "the margin beside the text";
     EXPECT_FALSE(red_at(540 - 150, 960)) << "not the rest of the wide rectangle";
     EXPECT_FALSE(red_at(540 + 150, 960));
+}
+
+namespace {
+
+// The node of that name in the generated scene, wherever it sits.
+const engine::json* scene_node(const engine::json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const auto& child : node["children"])
+            if (const engine::json* found = scene_node(child, name)) return found;
+    if (node.is_array())
+        for (const auto& child : node)
+            if (const engine::json* found = scene_node(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The news names the arcade's rank, bonus and the popularity still needed: with a six-digit gap the
+// line must still be one line in the label the scene gives it.
+TEST_F(drawn, TheNewsRankLineStaysOnOneLine) {
+    ASSERT_NE(sdl, nullptr);
+    std::ifstream in(ARCADE_SOURCE_DIR "/assets/scenes/游戏场景.json");
+    const engine::json scene = engine::json::parse(in);
+    const engine::json* node = scene_node(scene, "我的游戏厅");
+    ASSERT_NE(node, nullptr);
+    const engine::json& size = (*node)["rect"]["size"];
+    const engine::json& style = (*node)["components"][0];
+    auto* line = w.create_object("我的游戏厅", canvas_root, true);
+    line->rect()->size_delta = {size[0].get<float>(), size[1].get<float>()};
+    auto* label = line->add_component<engine::text_label>();
+    label->text = "我的游戏厅:第10名，单次收益+45.50%(还差100000人气成为第9名)";
+    label->font_size = style["font_size"].get<int>();
+    label->bold = style.value("bold", false);
+    label->tint = {1, 0, 0, 1};
+    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    // Ink only within one line's height of the middle of the canvas.
+    const int line_height = label->font_size * 3 / 2;
+    int inked_rows_outside = 0;
+    for (int y = 960 - 100; y < 960 + 100; ++y) {
+        if (std::abs(y - 960) <= line_height / 2) continue;
+        for (int x = 0; x < 1080; ++x)
+            if (red_at(x, y)) {
+                ++inked_rows_outside;
+                break;
+            }
+    }
+    EXPECT_EQ(inked_rows_outside, 0);
 }

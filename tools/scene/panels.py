@@ -219,7 +219,7 @@ def news_panel():
         *hot,
         label("排行榜标题", "全国游戏厅排行榜", (0, 240), (600, 60), 38, "5A3415", bold=True),
         *rows,
-        label("我的游戏厅", "", (0, -330), (880, 100), 30, "2B1D4E", bold=True),
+        label("我的游戏厅", "", (0, -330), (900, 100), 27, "2B1D4E", bold=True),
         node("事件底", (0, -480), (860, 110), [image(color="FFE7B8", radius=30, hit=False)]),
         label("本月事件", "本月事件:无", (0, -480), (800, 60), 38, "E0523F", bold=True),
         event,
