@@ -533,7 +533,8 @@ void 写值(record_writer& w, const T& 成员) {
     }
 }
 
-// The size of the last stream, so the next one starts with room for it.
+// The size of the last stream of a T, so the next one starts with room for it.
+template <class T>
 inline std::atomic<std::size_t> 上次字节数{4096};
 
 }  // namespace 直写
@@ -755,9 +756,9 @@ template <可存档 T>
 写入结果 写入(const T& 记录) {
     写入结果 结果;
     try {
-        engine::nrbf::record_writer w(engine::nrbf::default_library, 细节::直写::上次字节数.load() + 256);
+        engine::nrbf::record_writer w(engine::nrbf::default_library, 细节::直写::上次字节数<T>.load() + 256);
         结果.字节 = w.run(&细节::直写::记录任务<T>, nullptr, &记录);
-        细节::直写::上次字节数.store(结果.字节.size());
+        细节::直写::上次字节数<T>.store(结果.字节.size());
     } catch (const engine::nrbf::write_error& e) {
         结果.错误 = e.message;
     } catch (const std::bad_alloc&) {
