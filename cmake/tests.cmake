@@ -60,5 +60,6 @@ foreach(src IN LISTS bench_sources)
     ARCADE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(arcade_benchmarks ${name})
 endforeach()
-# The renderer benchmark draws with the window's renderer.
+# The renderer benchmark draws with the window's renderer; the window benchmark plays in the window.
 target_link_libraries(bench_render PRIVATE arcade_platform_sdl)
+target_link_libraries(bench_window_play PRIVATE arcade_platform_sdl)

@@ -18,6 +18,8 @@ public:
             engine::log_warning("[单例] 应用正在退出，不再创建新实例");
             return nullptr;
         }
+        // The instance is asked for many times a frame; only finding or making it needs the lock.
+        if (T* 现有 = _单例.get()) return 现有;
         std::lock_guard 锁(_锁);
         if (!_单例) _单例 = engine::world::current().find_active_component<T>();
         if (!_单例) {

@@ -137,7 +137,7 @@ private:
     template <class T>
     T* 控件(const std::string& 对象名字, const std::string& 键) {
         if (!是UI对象) return nullptr;
-        if (auto it = UI组件缓存.find(键); it != UI组件缓存.end()) return dynamic_cast<T*>(it->second.get());
+        if (auto it = UI组件缓存.find(键); it != UI组件缓存.end()) return engine::component_cast<T>(it->second.get());
         return 组件<T>(对象名字);
     }
 

@@ -2,6 +2,8 @@
 // kind shows and does after a purchase, and the customer catalogue card.
 #include "panels/商店卡片.h"
 
+#include <cmath>
+
 #include "data/员工类.h"
 #include "data/数值.h"
 #include "data/数据.h"
@@ -147,7 +149,13 @@ void 活动卡片::完成购买() {
 
 void 活动卡片::onFrame() {
     if (!活动数据) return;
-    if (活动数据->已解锁) 设置文本("人气文本", 活动数据->倒计时文本());
+    if (活动数据->已解锁) {
+        const double 整秒 = std::floor(static_cast<double>(活动数据->倒计时));
+        if (显示的整秒 != 整秒) {
+            显示的整秒 = 整秒;
+            设置文本("人气文本", 活动数据->倒计时文本());
+        }
+    }
     if (已解锁 && !活动数据->已解锁) {
         已解锁 = false;
         设置对象显隐("解锁按钮", true);

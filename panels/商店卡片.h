@@ -113,6 +113,10 @@ protected:
     std::optional<std::string> 拥有后文本() const override { return std::nullopt; }
     void 标记拥有() override;
     void 完成购买() override;
+
+private:
+    // The countdown shows whole seconds, so its text is written only when the second changes.
+    std::optional<double> 显示的整秒;
 };
 
 class 顾客图鉴卡片 : public 基础组件 {

@@ -39,4 +39,21 @@ void component::stop_all_routines() {
     world::current().routines().stop_where([me](handle owner) { return owner == me; });
 }
 
+void cast_answers::add(const answer& a) {
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<answer> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const answer& kept : old)
+            if (kept.type) place(kept);
+    }
+    place(a);
+    ++used_;
+}
+
+void cast_answers::place(const answer& a) {
+    std::size_t i = slot_of(a.type);
+    while (slots_[i].type) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = a;
+}
+
 }  // namespace engine

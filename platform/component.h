@@ -1,7 +1,10 @@
 // Components: behaviour attached to a scene object, with lifecycle hooks and routines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/routine.h"
@@ -58,5 +61,47 @@ private:
     bool frame_hook_ = true;
     std::uint64_t frame_order_ = 0;  // registration order in the world; 0 until registered
 };
+
+// The answers to one cast question (is a component of this class a T, and where is its T part),
+// by class: an open-addressing table on the address of the class's type_info.
+class cast_answers {
+public:
+    struct answer {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;  // from the component part to the T part
+        bool is_t = false;
+    };
+    const answer* find(const std::type_info* type) const {
+        for (std::size_t i = slot_of(type);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].type == type) return &slots_[i];
+            if (!slots_[i].type) return nullptr;
+        }
+    }
+    void add(const answer& a);
+
+private:
+    void place(const answer& a);
+    std::size_t slot_of(const std::type_info* type) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>(bits >> 40) & (slots_.size() - 1);
+    }
+    std::vector<answer> slots_ = std::vector<answer>(16);  // a power of two, at most half full
+    std::size_t used_ = 0;
+};
+
+// dynamic_cast<T*>(c), remembered per class of component: whether a class is a T, and where its T
+// part sits, depend only on the class, and scene lookups ask the same few questions every frame.
+template <class T>
+T* component_cast(component* c) {
+    if (!c) return nullptr;
+    // Components live on the main thread; a thread of its own (a test) keeps its own answers.
+    thread_local cast_answers answers;
+    const std::type_info* type = &typeid(*c);
+    if (const cast_answers::answer* a = answers.find(type))
+        return a->is_t ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a->offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    answers.add({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr});
+    return t;
+}
 
 }  // namespace engine

@@ -17,6 +17,9 @@ struct log_state {
     std::size_t errors = 0;
     std::vector<log_capture*> captures;
     std::string status_line;
+    int batches = 0;      // log_batch objects alive
+    std::string pending;  // lines for stderr gathered while a batch lives
+    ~log_state();         // an exit in the middle of a frame still writes its lines
 };
 
 log_state& state() {
@@ -33,6 +36,16 @@ const char* prefix(log_level level) {
     return "";
 }
 
+// The gathered lines go above the status line, which is drawn again below them.
+void flush_pending(log_state& s) {
+    if (s.pending.empty()) return;
+    std::fprintf(stderr, "%s%.*s%s", s.status_line.empty() ? "" : "\r\033[K", static_cast<int>(s.pending.size()),
+                 s.pending.data(), s.status_line.c_str());
+    s.pending.clear();
+}
+
+log_state::~log_state() { flush_pending(*this); }
+
 }  // namespace
 
 void log_write(log_level level, std::string_view text) {
@@ -45,8 +58,10 @@ void log_write(log_level level, std::string_view text) {
         echo = echo || capture->echo_;
     }
     if (echo && level >= s.minimum) {
-        std::fprintf(stderr, "%s%s%.*s\n%s", s.status_line.empty() ? "" : "\r\033[K", prefix(level),
-                     static_cast<int>(text.size()), text.data(), s.status_line.c_str());
+        s.pending += prefix(level);
+        s.pending += text;
+        s.pending += '\n';
+        if (s.batches == 0 || level >= log_level::warning) flush_pending(s);
     }
     if (s.file.is_open()) {
         s.file << prefix(level) << text << '\n';
@@ -61,6 +76,7 @@ void log_error(std::string_view text) { log_write(log_level::error, text); }
 void show_status_line(std::string_view text) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
+    flush_pending(s);
     s.status_line = text;
     std::fprintf(stderr, "\r%s\033[K", s.status_line.c_str());
     std::fflush(stderr);
@@ -89,6 +105,17 @@ void set_log_file(const std::filesystem::path& path) {
 std::size_t log_error_count() {
     std::lock_guard lock(state().mutex);
     return state().errors;
+}
+
+log_batch::log_batch() {
+    std::lock_guard lock(state().mutex);
+    ++state().batches;
+}
+
+log_batch::~log_batch() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (--s.batches == 0) flush_pending(s);
 }
 
 log_capture::log_capture() {

@@ -32,6 +32,16 @@ void set_log_file(const std::filesystem::path& path);
 // Error lines written since the process started.
 std::size_t log_error_count();
 
+// While one lives, lines bound for stderr are gathered and written together when the last one ends
+// (a frame's lines leave in one write); a warning or an error is written at once with those before it.
+class log_batch {
+public:
+    log_batch();
+    ~log_batch();
+    log_batch(const log_batch&) = delete;
+    log_batch& operator=(const log_batch&) = delete;
+};
+
 // Collects every line written while it lives; nested captures each see all lines.
 class log_capture {
 public:

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/log.h"
+
 namespace engine {
 namespace {
 
@@ -159,6 +161,7 @@ std::unique_ptr<scene_object> world::detach(scene_object& object) {
 }
 
 void world::step(float unscaled_delta) {
+    const log_batch lines;  // the frame's log lines leave together at its end
     ++frame_count_;
     unscaled_delta_time_ = unscaled_delta;
     delta_time_ = unscaled_delta * time_scale_;
@@ -173,18 +176,23 @@ void world::step(float unscaled_delta) {
 void world::run_frame_hooks() {
     // Components added during the pass start next frame; one woken during it is reached if it comes later.
     const std::uint64_t limit = next_frame_order_;
-    std::uint64_t next = 0;
-    for (;;) {
-        const auto it = std::lower_bound(frame_list_.begin(), frame_list_.end(), next,
-                                         [](const frame_entry& e, std::uint64_t order) { return e.order < order; });
-        if (it == frame_list_.end() || it->order >= limit) break;
-        next = it->order + 1;
-        auto* c = static_cast<component*>(handles::resolve(it->id));
+    const auto first_after = [this](std::uint64_t order) {
+        const auto it = std::upper_bound(frame_list_.begin(), frame_list_.end(), order,
+                                         [](std::uint64_t o, const frame_entry& e) { return o < e.order; });
+        return static_cast<std::size_t>(it - frame_list_.begin());
+    };
+    std::size_t at = 0;
+    while (at < frame_list_.size() && frame_list_[at].order < limit) {
+        const frame_entry entry = frame_list_[at];
+        auto* c = static_cast<component*>(handles::resolve(entry.id));
         if (!c || !c->frame_hook_) {
-            frame_list_.erase(it);
+            frame_list_.erase(frame_list_.begin() + static_cast<std::ptrdiff_t>(at));
             continue;
         }
         if (c->live_ && !c->owner_->marked_for_destroy_) c->onFrame();
+        // A hook that changed the list before this entry moved it: search for the place after it.
+        const bool in_place = at < frame_list_.size() && frame_list_[at].order == entry.order;
+        at = in_place ? at + 1 : first_after(entry.order);
     }
 }
 

@@ -20,18 +20,20 @@ void 排队站位::onCreated() {
         if (const engine::rect_transform* 框 = 子->rect()) 原位[子->name()] = 框->anchored_position;
 }
 
-int 排队站位::排队位置() const {
-    const 游戏场景* 场景 = 当前场景();
-    const 顾客* 自己 = object().get_component<顾客>();
+int 排队站位::排队位置(const 游戏场景* 场景) {
+    if (!自己) 自己 = object().get_component<顾客>();
     if (!场景 || !自己) return -1;
+    // A reference reaches this customer exactly when it holds its live handle, so none needs resolving.
+    const engine::handle 我 = 自己.raw_handle();
     const auto& 队列 = 场景->待上机顾客列表;
-    const auto 找到 = std::find_if(队列.begin(), 队列.end(), [自己](const engine::ref<顾客>& c) { return c.get() == 自己; });
+    const auto 找到 = std::find_if(队列.begin(), 队列.end(), [我](const engine::ref<顾客>& c) { return c.raw_handle() == 我; });
     return 找到 == 队列.end() ? -1 : int(找到 - 队列.begin());
 }
 
 void 排队站位::onFrame() {
-    const int 位置 = 排队位置();
-    const engine::vec2 目标 = 位置 < 0 ? engine::vec2{} : 站位(位置, int(当前场景()->待上机顾客列表.size()));
+    const 游戏场景* 场景 = 当前场景();
+    const int 位置 = 排队位置(场景);
+    const engine::vec2 目标 = 位置 < 0 ? engine::vec2{} : 站位(位置, int(场景->待上机顾客列表.size()));
     const engine::vec2 差 = 目标 - 偏移;
     const float 距离 = engine::distance(目标, 偏移), 一步 = 移动速度 * engine::world::current().delta_time();
     if (距离 <= 0) return;

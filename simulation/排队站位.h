@@ -7,7 +7,11 @@
 #include <string_view>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
+
+class 游戏场景;
+class 顾客;
 
 class 排队站位 : public engine::component {
 public:
@@ -27,9 +31,10 @@ public:
     engine::vec2 当前偏移() const { return 偏移; }
 
 private:
-    int 排队位置() const;
+    int 排队位置(const 游戏场景* 场景);
     void 摆放();
 
     std::map<std::string, engine::vec2> 原位;  // each child's authored place, by its name
     engine::vec2 偏移;
+    engine::ref<顾客> 自己;  // the customer this picture belongs to, found once
 };

@@ -240,13 +240,16 @@ bool 网费面板已打开(const engine::scene_object& 面板) {
 void 游戏场景::检测按键() {
     const engine::input_state& 输入 = engine::input();
     if (输入.key_pressed(engine::key::escape)) 关闭最上层面板();
+    const bool 左键 = 输入.key_pressed(engine::key::left), 右键 = 输入.key_pressed(engine::key::right);
+    // Looking through the panels is the costly part, and most frames have no arrow key to check.
+    if (!左键 && !右键) return;
     if (所在场景 == 0 || 禁用滑动检测 || 有面板打开()) return;
     const auto 显示中 = [this](const char* 名) {
         const engine::scene_object* 对象 = 获取对象(名);
         return 对象 && 对象->active_in_hierarchy();
     };
-    if (输入.key_pressed(engine::key::left) && 显示中("向左")) 向左();
-    if (输入.key_pressed(engine::key::right) && 显示中("向右")) 向右();
+    if (左键 && 显示中("向左")) 向左();
+    if (右键 && 显示中("向右")) 向右();
 }
 
 void 游戏场景::关闭最上层面板() {

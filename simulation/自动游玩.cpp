@@ -71,10 +71,17 @@ void 自动游玩::每帧() {
 bool 自动游玩::轻点一次() {
     ++距招财猫_;
     if (engine::scene_object* 广告 = 盖着的广告()) return 按下按钮(*广告, "关闭广告");
-    if (处理打开的面板() || 处理新闻与广告面板()) return true;
+    if (处理打开的面板()) return true;
     if (场景_->有面板打开()) return false;
     return 点等待的顾客() || 点出事的设备() || 点垃圾() || 点金币() || 点前台收益() || 花钱() || 点招募() ||
            看招财猫广告();
+}
+
+bool 自动游玩::处理打开的面板() {
+    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
+    所属对象(场景_->object(), 面板顺序, 找到);
+    const std::span<engine::scene_object* const> 全部(找到);
+    return 处理购买面板(全部.first<购买面板数>()) || 处理新闻与广告面板(全部.last<面板顺序.size() - 购买面板数>());
 }
 
 // The desktop's advert screen, a canvas of its own over the game, while it is shown.

@@ -7,6 +7,8 @@
 // (the hall it stands in, the HUD, the panel on top) and only ever presses buttons; it never writes
 // game state.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,9 +82,17 @@ private:
     // One arrow towards the hall; false when already there.
     bool 前往(int 厅);
 
+    // The panels the player acts in, all found in one walk of the arcade: the dialog, the machine
+    // panel and the shops first, then the news, the offline earnings and those it only closes.
+    static constexpr std::size_t 购买面板数 = 7;
+    static constexpr std::array<std::string_view, 12> 面板顺序 = {
+        "确认弹窗",     "升级解锁设备面板", "购买游戏面板", "设施面板",   "雇佣员工面板", "举办活动面板",
+        "顾客图鉴面板", "新闻面板",         "离线收益面板", "招财猫广告", "设置面板",     "开发者面板"};
+    bool 处理打开的面板();
+
     // Spending.
     // Acts inside the panel or dialog on top: answers, buys on, takes an offer, or closes it.
-    bool 处理打开的面板();
+    bool 处理购买面板(std::span<engine::scene_object* const, 购买面板数> 找到);
     bool 处理升级面板(engine::scene_object& 面板);
     bool 处理商店面板(engine::scene_object& 面板, std::string_view 面板名);
     // Opens the way to the cheapest useful purchase when the coins suffice.
@@ -94,7 +104,7 @@ private:
 
     // News, offline earnings and adverts.
     // Acts inside the news, offline-earnings, lucky-cat, settings or developer panel on top.
-    bool 处理新闻与广告面板();
+    bool 处理新闻与广告面板(std::span<engine::scene_object* const, 面板顺序.size() - 购买面板数> 找到);
     bool 读新闻(engine::scene_object& 面板);
     bool 领离线收益(engine::scene_object& 面板);
     // Opens the lucky cat and starts the advert worth watching; the reward comes after the video.

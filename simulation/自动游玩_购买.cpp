@@ -1,7 +1,6 @@
 // The automatic player's spending: the cheapest useful purchase it can afford, bought as a player
 // buys it — a machine tapped and its upgrade button, a shop opened from the menu, its card and the
 // dialog's 确定, a hall's cover — and the best-graded affix of a waiting offer.
-#include <array>
 #include <string>
 
 #include "data/员工类.h"
@@ -22,10 +21,6 @@ namespace {
 constexpr int 主机厅价格 = 100000;
 constexpr int vr厅价格 = 1000000;
 
-// The dialog, the machine panel and the shop panels, in the order the player answers them.
-constexpr std::array<std::string_view, 7> 面板顺序 = {"确认弹窗",     "升级解锁设备面板", "购买游戏面板", "设施面板",
-                                                     "雇佣员工面板", "举办活动面板",     "顾客图鉴面板"};
-
 // The object when it is a panel that is showing.
 bool 已打开(const engine::scene_object* 对象) {
     const 面板* 组件 = 对象 ? 对象->get_component<面板>() : nullptr;
@@ -41,11 +36,15 @@ std::string 最好的词条(const 设备类& 设备) {
     return "可选词条" + std::to_string(最好 + 1);
 }
 
-// An activity pays for itself when its extra earning over its run is more than its price.
-bool 活动值得(const 活动类& 活动, const 游戏存档数据& 存档) {
-    double 设备赚速 = 0;
+double 设备赚速(const 游戏存档数据& 存档) {
+    double 合计 = 0;
     for (const auto& [类型, 列表] : 存档.设备字典)
-        for (const auto& 设备 : 列表) 设备赚速 += 设备->赚速();
+        for (const auto& 设备 : 列表) 合计 += 设备->赚速();
+    return 合计;
+}
+
+// An activity pays for itself when its extra earning over its run is more than its price.
+bool 活动值得(const 活动类& 活动, double 设备赚速) {
     return (活动.活动赚速增益 - 1.0) * 设备赚速 * 活动.持续时间 / 60.0 > 活动.举办价格;
 }
 
@@ -81,12 +80,11 @@ using 购买 = 自动游玩::购买;
 
 }  // namespace
 
-bool 自动游玩::处理打开的面板() {
-    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
-    所属对象(场景_->object(), 面板顺序, 找到);
+// 找到[k] is the panel named 面板顺序[k]: the dialog, the machine panel, then the shops.
+bool 自动游玩::处理购买面板(std::span<engine::scene_object* const, 购买面板数> 找到) {
     if (已打开(找到[0])) return 按下按钮(*找到[0], "确定");
     if (已打开(找到[1])) return 处理升级面板(*找到[1]);
-    for (std::size_t k = 2; k < 面板顺序.size(); ++k)
+    for (std::size_t k = 2; k < 找到.size(); ++k)
         if (已打开(找到[k])) return 处理商店面板(*找到[k], 面板顺序[k]);
     return false;
 }
@@ -137,36 +135,46 @@ bool 自动游玩::买得起(const 购买& 目标) const { return 场景_->cd()-
 std::optional<自动游玩::购买> 自动游玩::最便宜的购买() const {
     const 游戏存档数据& 存档 = *场景_->cd();
     std::optional<购买> 最便宜;
-    const auto 考虑 = [&](购买 候选) {
-        if (!最便宜 || 候选.价格 < 最便宜->价格) 最便宜 = std::move(候选);
+    // Only a candidate cheaper than the best so far is spelled out with its names.
+    const auto 考虑 = [&](int 价格, const auto& 做成) {
+        if (!最便宜 || 价格 < 最便宜->价格) 最便宜 = 做成();
     };
     for (const auto& [编号, 设备] : 场景_->设备字典) {
         if (!设备 || !设备->设备数据) continue;
         const 设备类& 记录 = *设备->设备数据;
         const int 厅 = 设备所在厅(记录.主机类型);
         if (!厅已解锁(存档, 厅)) continue;
-        if (记录.有可选词条)
-            考虑(设备购买(购买::种类::词条, 0, 厅, 设备->g->name()));
-        else if (记录.主机等级 < 设备类::最高等级)
-            考虑(设备购买(购买::种类::设备, 记录.主机等级 == 0 ? 记录.解锁价格 : 记录.升级价格(), 厅, 设备->g->name()));
+        const std::string& 设备名 = 设备->g->name();
+        if (记录.有可选词条) {
+            考虑(0, [&] { return 设备购买(购买::种类::词条, 0, 厅, 设备名); });
+        } else if (记录.主机等级 < 设备类::最高等级) {
+            const int 价格 = 记录.主机等级 == 0 ? 记录.解锁价格 : 记录.升级价格();
+            考虑(价格, [&] { return 设备购买(购买::种类::设备, 价格, 厅, 设备名); });
+        }
     }
-    const auto 商店 = [&](int 价格, const char* 菜单按钮, const char* 面板名, std::string 卡片名) {
-        考虑(商店购买(价格, 菜单按钮, 面板名, std::move(卡片名)));
+    const auto 商店 = [&](int 价格, const char* 菜单按钮, const char* 面板名, const auto& 卡片名) {
+        考虑(价格, [&] { return 商店购买(价格, 菜单按钮, 面板名, 卡片名()); });
     };
     for (const auto& [类型, 列表] : 存档.游戏字典)
         for (const auto& 游戏 : 列表)
             if (!游戏->已解锁 && 厅已解锁(存档, 设备所在厅(游戏->游戏类型)))
-                商店(游戏->游戏价格, "购买游戏", "购买游戏面板", std::to_string(游戏->游戏ID));
+                商店(游戏->游戏价格, "购买游戏", "购买游戏面板", [&] { return std::to_string(游戏->游戏ID); });
     for (const auto& 设施 : 存档.设施列表)
-        if (!设施->已解锁) 商店(设施->设施价格, "辅助设施", "设施面板", std::to_string(设施->设施ID));
+        if (!设施->已解锁)
+            商店(设施->设施价格, "辅助设施", "设施面板", [&] { return std::to_string(设施->设施ID); });
     for (const auto& 员工 : 存档.员工列表)
-        if (!员工->已解锁) 商店(员工->雇佣价格, "雇佣员工", "雇佣员工面板", 员工->员工名称);
+        if (!员工->已解锁) 商店(员工->雇佣价格, "雇佣员工", "雇佣员工面板", [&] { return 员工->员工名称; });
+    std::optional<double> 赚速;  // the same for every activity, so summed once
+    const auto 全部赚速 = [&] {
+        if (!赚速) 赚速 = 设备赚速(存档);
+        return *赚速;
+    };
     for (const auto& 活动 : 存档.活动列表)
-        if (!活动->已解锁 && 活动值得(*活动, 存档))
-            商店(活动->举办价格, "举办活动", "举办活动面板", std::to_string(活动->活动ID));
+        if (!活动->已解锁 && 活动值得(*活动, 全部赚速()))
+            商店(活动->举办价格, "举办活动", "举办活动面板", [&] { return std::to_string(活动->活动ID); });
     if (!存档.主机房已解锁)
-        考虑(房间购买(主机厅价格 + 1, 3));
+        考虑(主机厅价格 + 1, [] { return 房间购买(主机厅价格 + 1, 3); });
     else if (!存档.vr房已解锁)
-        考虑(房间购买(vr厅价格 + 1, 2));
+        考虑(vr厅价格 + 1, [] { return 房间购买(vr厅价格 + 1, 2); });
     return 最便宜;
 }

@@ -1,6 +1,5 @@
 // The automatic player around the news, the offline earnings and the lucky cat: it claims what is
 // offered, watches adverts for the bonuses worth having, and closes these panels again.
-#include <array>
 #include <string_view>
 
 #include "data/游戏存档数据.h"
@@ -11,9 +10,6 @@
 
 namespace {
 
-// The news, the offline earnings, then the panels the player only looks at and closes.
-constexpr std::array<std::string_view, 5> 面板顺序 = {"新闻面板", "离线收益面板", "招财猫广告", "设置面板", "开发者面板"};
-
 bool 打开着(const engine::scene_object* 对象) {
     const 面板* 组件 = 对象 ? 对象->get_component<面板>() : nullptr;
     return 组件 && 组件->已打开();
@@ -23,12 +19,11 @@ int 月份序号(const 游戏存档数据& 存档) { return 存档.当前年份 
 
 }  // namespace
 
-bool 自动游玩::处理新闻与广告面板() {
-    std::array<engine::scene_object*, 面板顺序.size()> 找到{};
-    所属对象(场景_->object(), 面板顺序, 找到);
+// The news, the offline earnings, then the panels the player only looks at and closes.
+bool 自动游玩::处理新闻与广告面板(std::span<engine::scene_object* const, 面板顺序.size() - 购买面板数> 找到) {
     if (打开着(找到[0])) return 读新闻(*找到[0]);
     if (打开着(找到[1])) return 领离线收益(*找到[1]);
-    for (std::size_t k = 2; k < 面板顺序.size(); ++k)
+    for (std::size_t k = 2; k < 找到.size(); ++k)
         if (打开着(找到[k])) return 按下按钮(*找到[k], "关闭按钮");
     return false;
 }

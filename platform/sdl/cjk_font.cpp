@@ -66,9 +66,13 @@ cjk_font::cjk_font(std::string& error) {
 
 TTF_Font* cjk_font::at_size(int size) {
     if (!usable() || size <= 0) return nullptr;
-    auto& slot = sizes_[size];
-    if (!slot) slot.reset(TTF_OpenFontIndex(file_.c_str(), size, index_));
-    return slot.get();
+    if (!face_) {
+        face_.reset(TTF_OpenFontIndex(file_.c_str(), size, index_));
+        size_ = size;
+    } else if (size != size_ && TTF_SetFontSize(face_.get(), size) == 0) {
+        size_ = size;
+    }
+    return face_ && size_ == size ? face_.get() : nullptr;
 }
 
 }  // namespace engine::sdl

@@ -8,13 +8,11 @@
 #include <memory>
 
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/sprite_raster.h"
 
 namespace engine::sdl {
 namespace {
 
-struct surface_closer {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 struct renderer_closer {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
@@ -35,7 +33,7 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    std::unique_ptr<SDL_Surface, surface_closer> surface(
+    surface_ptr surface(
         SDL_CreateRGBSurfaceWithFormat(0, reference_width, reference_height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         error = std::string("no memory for the frame: ") + SDL_GetError();

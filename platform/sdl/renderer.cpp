@@ -2,7 +2,7 @@
 // and mirrored widgets all land where the hit test finds them.
 #include "platform/sdl/renderer.h"
 
-#include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,18 @@
 #include "platform/callout.h"
 #include "platform/log.h"
 #include "platform/object_template.h"
+#include "platform/sdl/sprite_raster.h"
 
 namespace engine::sdl {
 namespace {
 
 // Texts not drawn for this many frames give their texture back (counters change every frame).
 constexpr std::uint64_t text_keep_frames = 120;
+// Sprites not drawn for this many frames (half a minute) give their texture back; a hall left for
+// longer is rasterized again when the player returns.
+constexpr std::uint64_t sprite_keep_frames = 1800;
+// A new output scale is taken for the sprites after it has held for this many frames.
+constexpr int scale_settle_frames = 10;
 constexpr int corner_segments = 6;
 constexpr int radial_segments = 96;
 // Callouts keep this far from the canvas's sides and from each other, in reference pixels.
@@ -48,6 +54,15 @@ struct placement {
     }
 };
 
+// An unturned copy within a pixel of the picture's own size is drawn at exactly that size: the
+// software renderer then copies rows instead of resampling. Scale is output pixels per reference
+// pixel; a quarter pixel over the whole number survives the renderer's truncation.
+void keep_own_size(SDL_FRect& dst, const SDL_Rect& src, float scale) {
+    if (std::abs(dst.w * scale - float(src.w)) >= 1 || std::abs(dst.h * scale - float(src.h)) >= 1) return;
+    dst.w = (float(src.w) + 0.25f) / scale;
+    dst.h = (float(src.h) + 0.25f) / scale;
+}
+
 // Copies src (or the whole texture) onto the local rectangle lo..hi, rotated and mirrored as placed.
 void copy_to_rect(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi) {
     const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
@@ -58,11 +73,16 @@ void copy_to_rect(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, co
     // With y down an unmirrored rectangle turns its edges clockwise.
     const bool mirrored = ux * vy - uy * vx > 0;
     const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
-    const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
     // The plain copy is the software renderer's fast path; the rotating one goes through scratch surfaces.
-    if (angle == 0 && !mirrored)
+    if (angle == 0 && !mirrored) {
+        SDL_Rect whole{0, 0, 0, 0};
+        if (!src) SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+        float scale = 1;
+        SDL_RenderGetScale(r, &scale, nullptr);
+        if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
         SDL_RenderCopyF(r, texture, src, &dst);
-    else
+    } else
         SDL_RenderCopyExF(r, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -101,6 +121,38 @@ std::vector<vec2> rounded_rect(vec2 lo, vec2 hi, float radius) {
     return points;
 }
 
+// An unturned rectangle with rounded corners as runs of whole output pixels, one run per row of the
+// corners and one block between them: the software renderer fills runs many times faster than it
+// fills triangles. top_left and bottom_right are on the reference canvas, the radii in its pixels.
+void fill_rounded_runs(SDL_Renderer* r, SDL_FPoint top_left, SDL_FPoint bottom_right, vec2 radius, SDL_Color tint) {
+    float scale = 1;
+    SDL_RenderGetScale(r, &scale, nullptr);
+    if (!(scale > 0)) return;
+    const float left = std::round(top_left.x * scale), right = std::round(bottom_right.x * scale);
+    const float top = std::round(top_left.y * scale), bottom = std::round(bottom_right.y * scale);
+    if (right <= left || bottom <= top) return;
+    const float rx = std::min(radius.x * scale, (right - left) / 2), ry = std::min(radius.y * scale, (bottom - top) / 2);
+    // A quarter pixel over the whole number survives the renderer's truncation.
+    auto run = [scale](float x0, float y0, float x1, float y1) {
+        return SDL_FRect{(x0 + 0.25f) / scale, (y0 + 0.25f) / scale, (x1 - x0 + 0.25f) / scale, (y1 - y0 + 0.25f) / scale};
+    };
+    std::vector<SDL_FRect> runs;
+    const float corner_rows = rx > 0 ? std::ceil(ry) : 0;
+    for (float row = 0; row < corner_rows; ++row) {
+        const float dy = std::max(0.0f, (ry - row - 0.5f) / ry);
+        const float inset = std::round(rx * (1 - std::sqrt(std::max(0.0f, 1 - dy * dy))));
+        if (left + inset >= right - inset) continue;
+        runs.push_back(run(left + inset, top + row, right - inset, top + row + 1));
+        runs.push_back(run(left + inset, bottom - row - 1, right - inset, bottom - row));
+    }
+    if (bottom - corner_rows > top + corner_rows) runs.push_back(run(left, top + corner_rows, right, bottom - corner_rows));
+    // Drawing at full strength needs no blending.
+    SDL_SetRenderDrawBlendMode(r, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRectsF(r, runs.data(), int(runs.size()));
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 // The part of the rectangle swept clockwise from twelve o'clock through amount of a full turn.
 std::vector<vec2> radial_sector(vec2 lo, vec2 hi, float amount) {
     const vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
@@ -116,6 +168,21 @@ std::vector<vec2> radial_sector(vec2 lo, vec2 hi, float amount) {
     return points;
 }
 
+// A plain box: in runs of pixels when it lies square on the canvas, else as triangles.
+void fill_box(SDL_Renderer* r, const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint) {
+    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+    if (p0.y != p1.y || p0.x != p3.x) {
+        fill_fan(r, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
+        return;
+    }
+    const float radius = std::clamp(corner_radius, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) / 2);
+    const vec2 size = hi - lo;
+    const vec2 on_canvas{std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)};
+    fill_rounded_runs(r, {std::min(p0.x, p1.x), std::min(p0.y, p3.y)}, {std::max(p0.x, p1.x), std::max(p0.y, p3.y)},
+                      {size.x > 0 ? radius * on_canvas.x / size.x : 0, size.y > 0 ? radius * on_canvas.y / size.y : 0},
+                      tint);
+}
+
 // The rectangle shrunk to a sprite's proportions, centred.
 void fit_aspect(vec2& lo, vec2& hi, vec2 natural) {
     if (natural.x <= 0 || natural.y <= 0) return;
@@ -126,24 +193,17 @@ void fit_aspect(vec2& lo, vec2& hi, vec2 natural) {
     hi = centre + fitted * 0.5f;
 }
 
-// Whether every pixel of a decoded picture is fully opaque.
-bool fully_opaque(SDL_Surface& surface) {
-    if (!surface.format->Amask) return true;
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!pixels) return false;
-    bool opaque = true;
-    SDL_LockSurface(pixels);
-    for (int y = 0; y < pixels->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-        for (int x = 0; x < pixels->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
+// A wrapped text's picture is as wide as the wrap; what it shows may be narrower: its widest line.
+int widest_line(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        start = end + 1;
     }
-    SDL_UnlockSurface(pixels);
-    SDL_FreeSurface(pixels);
-    return opaque;
+    return widest;
 }
 
 int sort_order(const scene_object& root) {
@@ -231,15 +291,22 @@ scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), fo
 void scene_renderer::draw(const world& w) {
     ++frame_;
     mapping_ = canvas_mapping::of(w);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    follow_output_scale();
     nudges_.clear();
-    walk_in_draw_order(w, [this](scene_object& object) { draw_object(object); },
+    std::vector<scene_object*> drawn;
+    walk_in_draw_order(w, [&drawn](scene_object& object) { drawn.push_back(&object); },
                        [this](const callout_layer& layer, const std::vector<scene_object*>& callouts) {
                            place(layer, callouts);
                        });
+    // What lies under a picture that hides the whole canvas is neither decoded nor drawn.
+    drawn.erase(drawn.begin(), drawn.begin() + std::ptrdiff_t(last_cover(drawn)));
+    load_sprites_of(drawn);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (scene_object* object : drawn) draw_object(*object);
     SDL_RenderSetClipRect(renderer_, nullptr);
     forget_unused_texts();
+    forget_unused_sprites();
     std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
@@ -247,7 +314,7 @@ void scene_renderer::draw_message(const std::string& text) {
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 30, 22, 50, 255);
     SDL_RenderClear(renderer_);
-    text_texture* t = text_for(text, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
+    text_texture* t = text_for(text, {255, 255, 255, 255}, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
     if (!t) return;
     const SDL_Rect dst{(reference_width - t->width) / 2, (reference_height - t->height) / 2, t->width, t->height};
     SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
@@ -309,7 +376,7 @@ std::pair<vec2, vec2> scene_renderer::drawn_area(const scene_object& object, con
     if (!picture || !picture->fit_text || !label || label->text.empty()) return {lo, hi};
     const text_texture* t = text_of(*label, rect);
     if (!t) return {lo, hi};
-    vec2 half = vec2{float(widest_line(*label, t->width)), float(t->height)} * (0.5f / mapping_.scale) + text_margin;
+    vec2 half = vec2{float(std::min(t->widest, t->width)), float(t->height)} * (0.5f / text_pixels()) + text_margin;
     half.x = std::max(half.x, half.y);
     const vec2 centre = (lo + hi) * 0.5f;
     return {centre - half, centre + half};
@@ -334,6 +401,38 @@ std::shared_ptr<const sprite> scene_renderer::shown_sprite(const image& picture)
         if (!frame.empty()) return find_sprite(frame);
     }
     return picture.picture;
+}
+
+// The place in drawing order of the last object whose picture hides the whole canvas; 0 when none does.
+std::size_t scene_renderer::last_cover(const std::vector<scene_object*>& drawn) {
+    for (std::size_t i = drawn.size(); i-- > 0;)
+        if (covers_canvas(*drawn[i])) return i;
+    return 0;
+}
+
+// Opaque, at full strength, whole, unturned and over every pixel of the canvas.
+bool scene_renderer::covers_canvas(scene_object& object) {
+    const rect_transform* rect = object.rect();
+    SDL_Rect clip;
+    const vec2 nudge = nudge_of(object);
+    if (!rect || view_clip(object, clip) || nudge.x != 0 || nudge.y != 0) return false;
+    for (const image* picture : object.get_components<image>()) {
+        if (!picture->active_and_enabled() || to_sdl(picture->tint).a != 255 || picture->fill != fill_method::none)
+            continue;
+        const std::shared_ptr<const sprite> shown = shown_sprite(*picture);
+        if (!shown && picture->corner_radius > 0) continue;
+        auto [lo, hi] = drawn_area(object, *rect);
+        if (shown && picture->preserve_aspect) fit_aspect(lo, hi, shown->size());
+        const placement at{rect->local_to_world(), mapping_, {}};
+        const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+        if (p0.y != p1.y || p0.x != p3.x) continue;
+        if (std::min(p0.x, p1.x) > 0 || std::max(p0.x, p1.x) < reference_width || std::min(p0.y, p3.y) > 0 ||
+            std::max(p0.y, p3.y) < reference_height)
+            continue;
+        if (!shown) return true;
+        if (const sprite_texture_entry* entry = sprite_texture(*shown); entry && entry->opaque) return true;
+    }
+    return false;
 }
 
 void scene_renderer::draw_image(const image& picture, const rect_transform& rect) {
@@ -368,7 +467,7 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
         src.y = th - src.h;
     }
     if (!texture) {
-        fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, picture.corner_radius), lo, hi, tint);
+        fill_box(renderer_, at, lo, hi, picture.corner_radius, tint);
         return;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -384,66 +483,84 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
     const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
     text_texture* t = text_of(label, rect);
     if (!t) return;
-    const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / mapping_.scale);
+    const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / text_pixels());
     const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
     const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
-    SDL_SetTextureColorMod(t->texture.get(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
     copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
 }
 
-// A wrapped text's picture is as wide as the wrap; what it shows may be narrower.
-int scene_renderer::widest_line(const text_label& label, int wrap) {
-    const int size = int(std::lround(label.font_size * mapping_.scale));
-    TTF_Font* font = font_.at_size(size);
-    if (!font) return wrap;
-    TTF_SetFontStyle(font, label.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    int widest = 0;
-    std::size_t start = 0;
-    while (start <= label.text.size()) {
-        const std::size_t end = std::min(label.text.find('\n', start), label.text.size());
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, label.text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
-        start = end + 1;
-    }
-    const int outline = label.outline ? 2 * std::max(1, size / 14) : 0;
-    return std::min(widest + outline, wrap);
-}
-
 scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, const rect_transform& rect) {
     const int column = static_cast<int>(label.alignment) % 3;
     const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
-    const int wrap = std::max(0, int(std::lround(rect.size().x * mapping_.scale)));
-    return text_for(label.text, int(std::lround(label.font_size * mapping_.scale)), label.bold, label.outline, wrap,
-                    align);
+    const int wrap = std::max(0, int(std::lround(rect.size().x * text_pixels())));
+    return text_for(label.text, to_sdl(label.tint), int(std::lround(label.font_size * text_pixels())), label.bold,
+                    label.outline, wrap, align);
 }
 
 const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {
     auto found = sprites_.find(picture.path);
-    if (found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
-    sprite_texture_entry& slot = sprites_[picture.path];
-    if (!picture.image) {
-        log_warning("sprite " + picture.path + " has no picture; it is not drawn");
-        return nullptr;
+    if (found == sprites_.end()) {
+        if (!picture.image) log_warning("sprite " + picture.path + " has no picture; it is not drawn");
+        found = sprites_.emplace(picture.path, picture.image ? texture_of(picture, rasterize(*picture.image, pixel_scale_))
+                                                           : sprite_texture_entry{})
+                    .first;
     }
-    const std::string& bytes = picture.image->bytes;
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!surface) {
-        log_warning("sprite " + picture.path + " cannot be decoded: " + IMG_GetError());
-        return nullptr;
-    }
-    slot.opaque = fully_opaque(*surface);
-    slot.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-    SDL_FreeSurface(surface);
-    return slot.texture ? &slot : nullptr;
+    found->second.last_frame = frame_;
+    return found->second.texture ? &found->second : nullptr;
 }
 
-// Rendered white so one texture serves every tint; an outline is a black copy underneath.
-scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, int size, bool bold, bool outline,
-                                                       int wrap, int align) {
+scene_renderer::sprite_texture_entry scene_renderer::texture_of(const sprite& picture, const sprite_pixels& pixels) {
+    if (!pixels.surface) {
+        log_warning("sprite " + picture.path + " cannot be decoded: " + pixels.error);
+        return {};
+    }
+    return {texture_ptr(SDL_CreateTextureFromSurface(renderer_, pixels.surface.get())), pixels.opaque, frame_};
+}
+
+// The sprites the frame shows that have no texture yet are rasterized together, so the first frame,
+// or a panel full of new pictures, waits for the slowest of a few threads instead of for all in turn.
+void scene_renderer::load_sprites_of(const std::vector<scene_object*>& drawn) {
+    std::vector<std::shared_ptr<const sprite>> missing;
+    for (const scene_object* object : drawn)
+        for (const image* picture : object->get_components<image>()) {
+            if (!picture->active_and_enabled()) continue;
+            std::shared_ptr<const sprite> shown = shown_sprite(*picture);
+            if (!shown || !shown->image || sprites_.contains(shown->path)) continue;
+            if (std::none_of(missing.begin(), missing.end(), [&](const auto& m) { return m->path == shown->path; }))
+                missing.push_back(std::move(shown));
+        }
+    if (missing.size() < 2) return;  // one is as quick where it is drawn
+    std::vector<const texture*> pictures;
+    for (const auto& m : missing) pictures.push_back(m->image.get());
+    std::vector<sprite_pixels> pixels = rasterize_all(pictures, pixel_scale_);
+    for (std::size_t i = 0; i < missing.size(); ++i) sprites_.emplace(missing[i]->path, texture_of(*missing[i], pixels[i]));
+}
+
+// Sprites are rasterized for the output's pixels. A window resized to another scale draws them anew
+// once its size has held still for a moment; while it is being dragged the old ones are resampled.
+void scene_renderer::follow_output_scale() {
+    float scale = 1;
+    SDL_RenderGetScale(renderer_, &scale, nullptr);
+    if (!(scale > 0)) scale = 1;
+    if (scale != seen_scale_) {
+        seen_scale_ = scale;
+        still_frames_ = 0;
+    }
+    if (scale == pixel_scale_ || (++still_frames_ < scale_settle_frames && !sprites_.empty())) return;
+    pixel_scale_ = scale;
+    sprites_.clear();
+}
+
+// Rendered in the text's colour: copying without tinting is the software renderer's faster blend. Its
+// strength is applied when drawn, so a fading text keeps its texture. An outline is a black copy
+// underneath.
+scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, SDL_Color colour, int size, bool bold,
+                                                       bool outline, int wrap, int align) {
     const std::string key = text + '\x1f' + std::to_string(size) + (bold ? 'b' : '-') + (outline ? 'o' : '-') +
-                            std::to_string(wrap) + '/' + std::to_string(align);
+                            std::to_string(wrap) + '/' + std::to_string(align) + '#' +
+                            std::to_string((colour.r << 16) | (colour.g << 8) | colour.b);
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.last_frame = frame_;
         return &found->second;
@@ -452,9 +569,10 @@ scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, 
     if (!font) return nullptr;
     TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontWrappedAlign(font, align);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, Uint32(wrap));
+    const int thickness = outline ? std::max(1, size / 14) : 0;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {colour.r, colour.g, colour.b, 255}, Uint32(wrap));
     if (surface && outline) {
-        const int thickness = std::max(1, size / 14);
         TTF_SetFontOutline(font, thickness);
         SDL_Surface* under = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {0, 0, 0, 255}, Uint32(wrap));
         TTF_SetFontOutline(font, 0);
@@ -466,11 +584,20 @@ scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, 
         }
     }
     if (!surface) return nullptr;
-    text_texture entry{texture_ptr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h, frame_};
+    text_texture entry{texture_ptr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h,
+                       widest_line(font, text) + 2 * thickness, frame_};
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     return &(texts_[key] = std::move(entry));
+}
+
+// A picture that failed keeps its empty place, so it is reported once.
+void scene_renderer::forget_unused_sprites() {
+    const std::size_t freed = std::erase_if(sprites_, [this](const auto& entry) {
+        return entry.second.texture && entry.second.last_frame + sprite_keep_frames < frame_;
+    });
+    if (freed > 0) malloc_trim(0);  // large pictures freed in the middle of the heap stay resident otherwise
 }
 
 void scene_renderer::forget_unused_texts() {

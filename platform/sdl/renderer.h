@@ -15,6 +15,7 @@
 #include "platform/callout.h"
 #include "platform/math.h"
 #include "platform/sdl/cjk_font.h"
+#include "platform/sdl/sprite_raster.h"
 #include "platform/sprite.h"
 #include "platform/transform.h"
 #include "platform/widgets.h"
@@ -57,12 +58,14 @@ private:
     struct text_texture {
         texture_ptr texture;
         int width = 0, height = 0;
+        int widest = 0;  // the widest line, outline included
         std::uint64_t last_frame = 0;
     };
 
     struct sprite_texture_entry {
         texture_ptr texture;
         bool opaque = false;  // every pixel fully opaque
+        std::uint64_t last_frame = 0;
     };
 
     // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
@@ -76,15 +79,26 @@ private:
     std::pair<vec2, vec2> drawn_area(const scene_object& object, const rect_transform& rect);
     // The label's text as drawn in its rectangle (wrapped at its width).
     text_texture* text_of(const text_label& label, const rect_transform& rect);
-    int widest_line(const text_label& label, int wrap);
+    // Texts are drawn in the output's own pixels: this many per world unit.
+    float text_pixels() const { return mapping_.scale * pixel_scale_; }
     const sprite_texture_entry* sprite_texture(const sprite& picture);
-    text_texture* text_for(const std::string& text, int size, bool bold, bool outline, int wrap, int align);
+    sprite_texture_entry texture_of(const sprite& picture, const sprite_pixels& pixels);
+    void load_sprites_of(const std::vector<scene_object*>& drawn);
+    std::size_t last_cover(const std::vector<scene_object*>& drawn);
+    bool covers_canvas(scene_object& object);
+    void follow_output_scale();
+    text_texture* text_for(const std::string& text, SDL_Color colour, int size, bool bold, bool outline, int wrap,
+                           int align);
     void forget_unused_texts();
+    void forget_unused_sprites();
 
     SDL_Renderer* renderer_;
     cjk_font font_;
     canvas_mapping mapping_;
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
+    float pixel_scale_ = 1;  // output pixels per reference pixel the sprites are rasterized for
+    float seen_scale_ = 1;   // the output's scale in the last frames
+    int still_frames_ = 0;   // frames the output has kept seen_scale_
     std::map<std::string, text_texture> texts_;    // by text, size and style
     std::uint64_t frame_ = 0;
     struct callout_place {

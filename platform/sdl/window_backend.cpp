@@ -6,9 +6,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,14 +92,19 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window shows a picture drawn in memory by the same renderer as the screenshots. Asking
+    // SDL not to probe for an accelerated framebuffer keeps the GL driver, tens of megabytes
+    // resident, out of the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("游戏厅", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                                           window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("no window can open: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Vertical sync is asked for as from an accelerated renderer; the software one only notes it, and
+    // the window paces its presents itself (pace_frame).
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -146,7 +153,25 @@ void window_backend::present(world& w) {
     scene_->draw(w);
     SDL_RenderPresent(renderer_);
     if (!std::exchange(presented_, true)) log_first_frame();
-    SDL_Delay(1);  // a software renderer has no vertical sync to wait on
+    pace_frame();
+}
+
+// With vertical sync on, a frame lasts at least one refresh of the display, which the software
+// renderer does not wait for; without it a millisecond keeps the loop from spinning.
+void window_backend::pace_frame() {
+    SDL_RendererInfo info{};
+    SDL_DisplayMode mode{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        SDL_Delay(1);
+        return;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const int rate = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const auto now = std::chrono::steady_clock::now();
+    const auto refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    // A frame that ran late starts the count again instead of hurrying the next ones.
+    next_refresh_ = std::max(next_refresh_ + refresh, now);
+    std::this_thread::sleep_until(next_refresh_);
 }
 
 bool window_backend::open_link(const std::string& link) { return open_in_browser(link); }

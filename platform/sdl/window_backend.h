@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,7 @@ private:
     void route_pointer_events(const world& w);
     void add_pointer_event(const world& w, pointer_event_kind kind, Uint8 sdl_button, int x, int y, vec2 scroll = {});
     void toggle_full_screen();
+    void pace_frame();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -55,6 +57,7 @@ private:
     vec2 mouse_;  // the last pointer position, in reference pixels (y down)
     bool pointer_left_window_ = false;
     bool presented_ = false;
+    std::chrono::steady_clock::time_point next_refresh_;
 };
 
 }  // namespace engine::sdl

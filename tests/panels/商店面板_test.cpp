@@ -255,6 +255,8 @@ TEST_F(商店, AnActivityCountsDownWhileItsPanelIsAwayAndCanBeHeldAgainAtItsEnd)
     存档().钱 = 活动->举办价格;
     买(牌);
     EXPECT_TRUE(活动->已解锁) << "held a second time";
+    过(frame);
+    EXPECT_EQ(文本(牌, "人气文本"), "05:00") << "the second run counts from its start";
 }
 
 TEST_F(商店, TheCatalogueMarksTheKindsNotYetUnlocked) {

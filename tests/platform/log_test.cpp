@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -64,4 +65,40 @@ TEST(Log, LinesPrintAboveTheStatusLine) {
         engine::log_warning("之后");
     });
     EXPECT_EQ(printed, "\rbar 1\033[K\r\033[K[warning] 警告\nbar 1\r\033[K[warning] 之后\n");
+}
+
+namespace {
+
+// What stderr holds so far, read back from the file it was sent to.
+std::string written_so_far() {
+    std::ifstream in("/proc/self/fd/2");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A batch gathers its lines and writes them when the outermost one ends; a warning goes at once with
+// those before it; outside a batch every line is written as it comes.
+TEST(Log, LinesOfABatchAreWrittenTogetherWhenItEndsAndAWarningAtOnce) {
+    std::vector<std::string> seen;
+    const std::string printed = stderr_of([&] {
+        {
+            const engine::log_batch outer;
+            engine::log_info("一");
+            {
+                const engine::log_batch inner;
+                engine::log_info("二");
+            }
+            seen.push_back(written_so_far());
+            engine::log_warning("三");
+            seen.push_back(written_so_far());
+            engine::log_info("四");
+            seen.push_back(written_so_far());
+        }
+        seen.push_back(written_so_far());
+        engine::log_info("五");
+    });
+    const std::string up_to_3 = "[info] 一\n[info] 二\n[warning] 三\n";
+    EXPECT_EQ(seen, (std::vector<std::string>{"", up_to_3, up_to_3, up_to_3 + "[info] 四\n"}));
+    EXPECT_EQ(printed, up_to_3 + "[info] 四\n[info] 五\n");
 }

@@ -1,5 +1,6 @@
 // Scene tree: hooks, activation, deferred destruction, references, re-parenting, sibling order.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/world.h"
@@ -147,6 +148,26 @@ TEST_F(scene, FramesKeepAddedOrderAcrossSwitchingOnDuringTheFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"early:frame", "waker:frame", "late:frame"}));
 }
 
+TEST_F(scene, AComponentSwitchedOffDuringTheFrameLeavesTheOthersTheirFrame) {
+    struct switcher : engine::component {
+        recorder* off = nullptr;
+        void onFrame() override {
+            journal.push_back("switcher:frame");
+            if (off) off->set_enabled(false);
+            off = nullptr;
+        }
+    };
+    auto* o = w.create_object("a");
+    auto* early = o->add_component<recorder>("early");
+    o->add_component<switcher>()->off = early;
+    o->add_component<recorder>("next");
+    o->add_component<recorder>("last");
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:created", "early:enabled", "next:created", "next:enabled",
+                                                 "last:created", "last:enabled", "early:frame", "switcher:frame",
+                                                 "early:disabled", "next:frame", "last:frame"}));
+}
+
 TEST_F(scene, ReparentKeepsWorldPositionOnlyWhenAsked) {
     auto* a = w.create_object("a");
     auto* b = w.create_object("b");
@@ -227,4 +248,53 @@ TEST_F(scene, TimeScaleStretchesGameTimeButNotUnscaledTime) {
     EXPECT_NEAR(w.time(), 0.5, 1e-4);
     EXPECT_NEAR(w.unscaled_time(), 1.0, 1e-4);
     EXPECT_FLOAT_EQ(w.delta_time(), frame * 0.5f);
+}
+
+namespace {
+
+// A second base ahead of the component part puts the parts at different addresses.
+struct talker {
+    virtual ~talker() = default;
+    virtual std::string say() const = 0;
+};
+struct parrot : talker, engine::component {
+    std::string say() const override { return "parrot"; }
+};
+struct loud_parrot final : parrot {
+    std::string say() const override { return "LOUD"; }
+};
+
+template <int n>
+struct numbered : engine::component {};
+
+}  // namespace
+
+TEST_F(scene, ComponentLookupsGiveTheRightPartOfEachClassEveryTimeTheyAreAsked) {
+    auto* o = w.create_object("perch");
+    auto* plain = o->add_component<recorder>("r");
+    auto* first = o->add_component<parrot>();
+    auto* second = o->add_component<loud_parrot>();
+    for (int ask = 0; ask < 3; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(o->get_component<recorder>(), plain);
+        EXPECT_EQ(o->get_component<parrot>(), first);
+        EXPECT_EQ(o->get_component<loud_parrot>(), second);
+        ASSERT_EQ(o->get_components<talker>(), (std::vector<talker*>{first, second}));
+        EXPECT_EQ(o->get_components<talker>()[1]->say(), "LOUD");
+        EXPECT_EQ(o->get_component<engine::component>(), plain);
+    }
+    // Enough classes that the remembered answers outgrow their first table.
+    auto* crowd = w.create_object("crowd");
+    const auto many = [&]<int... n>(std::integer_sequence<int, n...>) {
+        std::vector<engine::component*> added{crowd->add_component<numbered<n>>()...};
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(std::vector<engine::component*>{crowd->get_component<numbered<n>>()...}, added);
+            EXPECT_EQ(crowd->get_components<talker>().size(), 0u);
+        }
+    };
+    many(std::make_integer_sequence<int, 40>{});
+    auto* bare = w.create_object("bare");
+    bare->add_component<recorder>("b");
+    EXPECT_EQ(bare->get_component<talker>(), nullptr);
+    EXPECT_EQ(engine::component_cast<talker>(nullptr), nullptr);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "framework/UI组件.h"
 #include "platform/display.h"
 #include "platform/frame_driver.h"
+#include "platform/sdl/sprite_raster.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
 #include "services/方法.h"
@@ -213,6 +215,53 @@ TEST_F(真实窗口, TheWindowIsSizedForADenseDisplay) {
     // Twice the desktop's standard density: the canvas is drawn pixel for pixel.
     EXPECT_EQ(像素宽, 1080);
     EXPECT_EQ(像素高, 1920);
+}
+
+// The window is drawn in memory by the renderer the screenshots use; no GL driver (tens of
+// megabytes resident) is loaded to present it.
+TEST_F(真实窗口, TheWindowIsDrawnWithoutAGraphicsDriver) {
+    SDL_RendererInfo 信息{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(窗口->window()), &信息), 0) << SDL_GetError();
+    EXPECT_STREQ(信息.name, "software");
+    std::ifstream 映射("/proc/self/maps");
+    for (std::string 行; std::getline(映射, 行);)
+        for (const char* 驱动 : {"libGL", "libEGL", "/dri/", "libLLVM"})
+            EXPECT_EQ(行.find(驱动), std::string::npos) << 行;
+}
+
+// What the window shows, pixel for pixel, is what a screenshot of the same moment shows.
+TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
+    点("开始游戏");
+    SDL_Surface* 窗口画面 = SDL_GetWindowSurface(窗口->window());
+    ASSERT_NE(窗口画面, nullptr) << SDL_GetError();
+    ASSERT_EQ(窗口画面->w, 1080);
+    ASSERT_EQ(窗口画面->h, 1920);
+    engine::sdl::surface_ptr 截图(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    {
+        std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> 渲染(SDL_CreateSoftwareRenderer(截图.get()),
+                                                                  SDL_DestroyRenderer);
+        engine::sdl::scene_renderer(渲染.get()).draw(w);
+    }
+    engine::sdl::surface_ptr 所见(SDL_ConvertSurfaceFormat(窗口画面, SDL_PIXELFORMAT_ARGB8888, 0));
+    int 不同 = 0;
+    for (int y = 0; y < 1920; ++y) {
+        const auto* 行一 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(所见->pixels) + y * 所见->pitch);
+        const auto* 行二 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(截图->pixels) + y * 截图->pitch);
+        for (int x = 0; x < 1080; ++x) 不同 += (行一[x] & 0xFFFFFF) != (行二[x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(不同, 0);
+}
+
+// The software renderer does not wait for the display; with vertical sync on, the window keeps its
+// frames to the display's rate itself.
+TEST_F(真实窗口, WithVerticalSyncOnAFrameLastsAtLeastOneRefresh) {
+    SDL_DisplayMode 模式{};
+    const int 刷新率 = SDL_GetCurrentDisplayMode(0, &模式) == 0 && 模式.refresh_rate > 0 ? 模式.refresh_rate : 60;
+    方法::设置垂直同步(1);
+    帧();
+    const auto 开始 = std::chrono::steady_clock::now();
+    帧(12);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - 开始).count(), 11.0 / 刷新率);
 }
 
 TEST_F(真实窗口, F11TogglesFullScreen) {
