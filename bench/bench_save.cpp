@@ -1,6 +1,6 @@
 // Saves in the game's own records through the save format, in memory: a late-game save written,
-// read, and both (the goal: under 1 ms), and the NRBF oracle's sample graph, the one its bench
-// mode times with .NET's BinaryFormatter (bench/save_vs_oracle.sh compares the two).
+// read, and both (the goal: a round trip under 150 us), and the NRBF oracle's sample graph, the one
+// its bench mode times with .NET's BinaryFormatter (bench/save_vs_oracle.sh compares the two).
 #include <benchmark/benchmark.h>
 
 #include "services/存档格式.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <atomic>
-#include <set>
+#include <unordered_set>
 
 #include "platform/nrbf_wire.h"
 
@@ -16,21 +16,30 @@ type type::of(primitive_type p) {
     type t;
     t.kind_ = type_kind::primitive;
     t.primitive_ = p;
+    t.rehash();
     return t;
 }
 
 type type::string() {
     type t;
     t.kind_ = type_kind::string;
+    t.rehash();
     return t;
 }
 
 type type::object() { return type(); }
 
+void type::rehash() {
+    std::size_t h = plain_hash(name_, kind_, primitive_);
+    for (const type& a : args()) h = h * 1'000'003 + a.hash_;
+    hash_ = h;
+}
+
 type type::user_class(std::string name) {
     type t;
     t.kind_ = type_kind::user_class;
     t.name_ = std::move(name);
+    t.rehash();
     return t;
 }
 
@@ -38,28 +47,31 @@ type type::user_enum(std::string name) {
     type t;
     t.kind_ = type_kind::user_enum;
     t.name_ = std::move(name);
+    t.rehash();
     return t;
 }
 
 type type::array_of(type element) {
     type t;
     t.kind_ = type_kind::array;
-    t.args_.push_back(std::move(element));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(element)});
+    t.rehash();
     return t;
 }
 
 type type::list_of(type element) {
     type t;
     t.kind_ = type_kind::list;
-    t.args_.push_back(std::move(element));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(element)});
+    t.rehash();
     return t;
 }
 
 type type::dictionary_of(type key, type mapped) {
     type t;
     t.kind_ = type_kind::dictionary;
-    t.args_.push_back(std::move(key));
-    t.args_.push_back(std::move(mapped));
+    t.args_ = std::make_shared<const std::vector<type>>(std::vector<type>{std::move(key), std::move(mapped)});
+    t.rehash();
     return t;
 }
 
@@ -207,25 +219,14 @@ graph& graph::operator=(graph&& other) noexcept {
     return *this;
 }
 
-namespace {
-// Any strict order serves; a stream may name many distinct types, so they are found by content
-// in log time rather than by a scan.
-bool type_less(const type& a, const type& b) {
-    if (a.kind() != b.kind()) return a.kind() < b.kind();
-    if (a.kind() == type_kind::primitive) return a.primitive() < b.primitive();
-    if (a.kind() == type_kind::user_class || a.kind() == type_kind::user_enum) return a.name() < b.name();
-    if (a.kind() == type_kind::string || a.kind() == type_kind::object) return false;
-    if (type_less(a.element(), b.element())) return true;
-    if (type_less(b.element(), a.element())) return false;
-    return a.kind() == type_kind::dictionary && type_less(a.mapped(), b.mapped());
-}
-struct content_less {
-    bool operator()(const type* a, const type* b) const { return type_less(*a, *b); }
-};
-}  // namespace
-
 struct graph::type_index {
-    std::set<const type*, content_less> by_content;
+    struct content_hash {
+        std::size_t operator()(const type* t) const { return t->hash_; }
+    };
+    struct same_content {
+        bool operator()(const type* a, const type* b) const { return *a == *b; }
+    };
+    std::unordered_set<const type*, content_hash, same_content> by_content;
 };
 
 const type& graph::intern(const type& t) {
@@ -244,6 +245,15 @@ const class_layout& graph::define_class(std::string name, std::vector<member_spe
     layout.value_type_ = value_type;
     layout.members_.reserve(members.size());
     for (member_spec& m : members) layout.members_.push_back({std::move(m.name), &intern(m.declared)});
+    return layout;
+}
+
+const class_layout& graph::define_class(std::string name, std::vector<member> members, bool value_type) {
+    class_layout& layout = layouts_.emplace_back();
+    layout.name_ = std::move(name);
+    layout.value_type_ = value_type;
+    layout.members_ = std::move(members);
+    for (member& m : layout.members_) m.declared = &intern(*m.declared);
     return layout;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,14 +67,19 @@ public:
     primitive_type primitive() const { return primitive_; }
     const std::string& name() const { return name_; }
     // Array and list element; dictionary key and value type.
-    const type& element() const { return args_.at(0); }
-    const type& key() const { return args_.at(0); }
-    const type& mapped() const { return args_.at(1); }
+    const type& element() const { return args().at(0); }
+    const type& key() const { return args().at(0); }
+    const type& mapped() const { return args().at(1); }
 
     // A copy belongs to no graph, whatever the original did.
-    type(const type& other) : kind_(other.kind_), primitive_(other.primitive_), name_(other.name_), args_(other.args_) {}
+    type(const type& other)
+        : kind_(other.kind_), primitive_(other.primitive_), name_(other.name_), args_(other.args_), hash_(other.hash_) {}
     type(type&& other) noexcept
-        : kind_(other.kind_), primitive_(other.primitive_), name_(std::move(other.name_)), args_(std::move(other.args_)) {}
+        : kind_(other.kind_),
+          primitive_(other.primitive_),
+          name_(std::move(other.name_)),
+          args_(std::move(other.args_)),
+          hash_(other.hash_) {}
     type& operator=(const type& other) {
         if (this != &other) *this = type(other);
         return *this;
@@ -83,10 +89,12 @@ public:
         primitive_ = other.primitive_;
         name_ = std::move(other.name_);
         args_ = std::move(other.args_);
+        hash_ = other.hash_;
         return *this;
     }
     friend bool operator==(const type& a, const type& b) {
-        return a.kind_ == b.kind_ && a.primitive_ == b.primitive_ && a.name_ == b.name_ && a.args_ == b.args_;
+        return a.hash_ == b.hash_ && a.kind_ == b.kind_ && a.primitive_ == b.primitive_ && a.name_ == b.name_ &&
+               (a.args_ == b.args_ || a.args() == b.args());
     }
 
 private:
@@ -94,8 +102,24 @@ private:
     type_kind kind_ = type_kind::object;
     primitive_type primitive_ = primitive_type::int32;
     std::string name_;
-    std::vector<type> args_;
+    // Generic arguments, shared by copies: a type never changes once made, so a copy is cheap.
+    std::shared_ptr<const std::vector<type>> args_;
+    const std::vector<type>& args() const {
+        static const std::vector<type> none;
+        return args_ ? *args_ : none;
+    }
     std::uint64_t owner_ = 0;  // the graph that interned this very object, or 0
+    // Of the content, made with it: the graph finds its types by content.
+    std::size_t hash_ = object_hash();
+    void rehash();
+    static std::size_t plain_hash(std::string_view name, type_kind kind, primitive_type p) {
+        return (std::hash<std::string_view>{}(name) * 31 + static_cast<std::size_t>(kind)) * 31 +
+               static_cast<std::size_t>(p);
+    }
+    static std::size_t object_hash() {
+        static const std::size_t h = plain_hash({}, type_kind::object, primitive_type::int32);
+        return h;
+    }
 };
 
 // Index of a reference object (class object, array, list, dictionary) in its graph.
@@ -251,6 +275,8 @@ public:
     const type& intern(const type& t);
     // Members in the serializer's order: a derived class's own fields first, then its base's.
     const class_layout& define_class(std::string name, std::vector<member_spec> members, bool value_type = false);
+    // The same with the members' types given by pointer, as this graph interned them.
+    const class_layout& define_class(std::string name, std::vector<member> members, bool value_type = false);
 
     value text(std::string_view s);
     // A Decimal, kept as the text the stream carries.

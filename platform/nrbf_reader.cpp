@@ -7,11 +7,15 @@
 #include "platform/nrbf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <new>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -174,6 +178,81 @@ struct raw_object {
     };
 };
 
+// A SystemClass or Class member type resolved against an allow-list, its types owned by the list.
+struct resolved_name {
+    special sp = special::none;
+    const type* t = nullptr;
+    const type* key = nullptr;
+    const type* mapped = nullptr;
+};
+
+// One allow-list as readers use it, kept for the process: the names it allows, and the member type
+// names streams have resolved against it (the same few in every save of a kind).
+class allow_list {
+public:
+    allow_list(const read_options& o)
+        : class_list_(o.classes), enum_list_(o.enums), max_depth_(o.limits.max_depth) {
+        for (const std::string& c : class_list_) classes_.insert(c);
+        for (const std::string& e : enum_list_) enums_.insert(e);
+    }
+    bool is(const read_options& o) const {
+        return o.classes == class_list_ && o.enums == enum_list_ && o.limits.max_depth == max_depth_;
+    }
+    bool allows_class(std::string_view name) const { return classes_.contains(name); }
+    bool allows_enum(std::string_view name) const { return enums_.contains(name); }
+
+    const resolved_name* find(std::size_t table, std::string_view name) {
+        const std::lock_guard guard(lock_);
+        const auto it = names_[table].find(name);
+        return it == names_[table].end() ? nullptr : &it->second;
+    }
+    // The kept copy, or nullptr once the list keeps as many names as it may (a stream may name
+    // many types; the list must not grow with every stream read).
+    const resolved_name* keep(std::size_t table, std::string_view name, special sp, const std::optional<type>& t,
+                              const std::optional<type>& key, const std::optional<type>& mapped) {
+        const std::lock_guard guard(lock_);
+        if (names_[0].size() + names_[1].size() >= max_names) return nullptr;
+        const auto [it, inserted] = names_[table].try_emplace(std::string(name));
+        if (!inserted) return &it->second;
+        const auto own = [&](const std::optional<type>& x) -> const type* {
+            return x ? &types_.emplace_back(*x) : nullptr;
+        };
+        it->second = {sp, own(t), own(key), own(mapped)};
+        return &it->second;
+    }
+
+    // The list for these options; lists of other options are kept too, up to a few.
+    static std::shared_ptr<allow_list> of(const read_options& o) {
+        // Never destroyed, like the shapes: a save read while the process exits still works.
+        struct lists {
+            std::mutex lock;
+            std::vector<std::shared_ptr<allow_list>> known;
+        };
+        static lists& all = *new lists;
+        const std::lock_guard guard(all.lock);
+        for (const auto& l : all.known)
+            if (l->is(o)) return l;
+        auto made = std::make_shared<allow_list>(o);
+        if (all.known.size() < max_lists) all.known.push_back(made);
+        return made;
+    }
+
+private:
+    static constexpr std::size_t max_names = 4096;
+    static constexpr std::size_t max_lists = 16;
+    struct text_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using text_set = std::unordered_set<std::string, text_hash, std::equal_to<>>;
+    std::vector<std::string> class_list_, enum_list_;
+    int max_depth_;  // type names nest at most this deep
+    text_set classes_, enums_;
+    std::mutex lock_;
+    std::unordered_map<std::string, resolved_name, text_hash, std::equal_to<>> names_[2];
+    std::deque<type> types_;
+};
+
 // In the id table, a string stands for itself: where its text starts, with this bit set.
 constexpr std::uint32_t string_bit = 0x8000'0000u;
 
@@ -189,10 +268,9 @@ public:
           end_(bytes.data() + bytes.size()),
           limits_(options.limits),
           g_(g),
+          allowed_(allow_list::of(options)),
           ids_(expected_ids(bytes.size())) {
         if (bytes.size() >= string_bit) fail_plain("a stream of 2 GiB or more is over the limit");
-        for (const std::string& c : options.classes) classes_.insert(c);
-        for (const std::string& e : options.enums) enums_.insert(e);
         // Guesses from typical streams; every record takes at least a few bytes.
         objects_.reserve(bytes.size() / 64 + 16);
         values_.reserve(bytes.size() / 32 + 16);
@@ -537,9 +615,9 @@ private:
         need(2 * n);  // at least a name byte and a type byte each
         l.members.resize(n);
         for (raw_member& m : l.members) m.name = str();
-        std::vector<binary_type> kinds(n);
-        for (auto& k : kinds) k = binary_kind();
-        for (std::size_t i = 0; i < n; ++i) l.members[i].d = declared_of(member_type_info(kinds[i]));
+        const std::uint8_t* kinds = p_;  // checked here, used from the stream below
+        for (std::size_t i = 0; i < n; ++i) binary_kind();
+        for (std::size_t i = 0; i < n; ++i) l.members[i].d = declared_of(member_type_info(static_cast<binary_type>(kinds[i])));
         if (!system) known_library();
         no_member_twice(l);
         if (system)
@@ -551,16 +629,20 @@ private:
 
     // Sorted, so a class of many members costs n log n, not n².
     void no_member_twice(const raw_layout& l) const {
-        std::vector<std::string_view> names;
-        names.reserve(l.members.size());
-        for (const raw_member& m : l.members) names.push_back(m.name);
+        constexpr std::size_t on_stack = 64;
+        std::array<std::string_view, on_stack> few;
+        std::vector<std::string_view> many;
+        if (l.members.size() > on_stack) many.resize(l.members.size());
+        const std::span<std::string_view> names =
+            many.empty() ? std::span(few).first(l.members.size()) : std::span(many);
+        for (std::size_t i = 0; i < l.members.size(); ++i) names[i] = l.members[i].name;
         std::sort(names.begin(), names.end());
         const auto twice = std::adjacent_find(names.begin(), names.end());
         if (twice != names.end()) fail("class " + quoted(l.name) + " names member " + quoted(*twice) + " twice");
     }
 
     void user_role(raw_layout& l) {
-        if (enums_.contains(l.name)) {
+        if (allowed_->allows_enum(l.name)) {
             l.r = role::user_enum;
             l.self = &g_.intern(type::user_enum(std::string(l.name)));
             if (l.members.size() != 1 || l.members[0].name != "value__" || l.member(0).kind != binary_type::primitive ||
@@ -568,7 +650,7 @@ private:
                 fail("enum " + quoted(l.name) + " is not a single integral value__");
             return;
         }
-        if (!classes_.contains(l.name)) fail("class " + quoted(l.name) + " is not allowed");
+        if (!allowed_->allows_class(l.name)) fail("class " + quoted(l.name) + " is not allowed");
         for (const raw_member& m : l.members)
             if (!m.d->t) fail("member " + quoted(m.name) + " of " + quoted(l.name) + " has an unsupported type");
     }
@@ -576,9 +658,9 @@ private:
     // The graph's class of a user layout, defined when an object of it is first built.
     const class_layout& graph_layout(raw_layout& l) {
         if (l.layout) return *l.layout;
-        std::vector<member_spec> members;
+        std::vector<member> members;
         members.reserve(l.members.size());
-        for (const raw_member& m : l.members) members.push_back({std::string(m.name), *m.d->t});
+        for (const raw_member& m : l.members) members.push_back({std::string(m.name), m.d->t});
         l.layout = &g_.define_class(std::string(l.name), std::move(members), l.value_type);
         return *l.layout;
     }
@@ -684,28 +766,56 @@ private:
         }
     }
 
+    // A named member type, resolved once per allow-list and made the graph's own once per stream.
     declared declared_named(const member_type& m) {
-        declared d{m.kind, m.primitive};
+        const std::size_t table = m.kind == binary_type::class_ ? 0 : 1;
+        const resolved_name* r = allowed_->find(table, m.name);
+        if (!r) {
+            special sp = special::none;
+            std::optional<type> t, key, mapped;
+            resolve_named(m, sp, t, key, mapped);
+            r = allowed_->keep(table, m.name, sp, t, key, mapped);
+            if (!r) {
+                declared d{m.kind, m.primitive, t ? &g_.intern(*t) : nullptr, sp};
+                d.key = key ? &g_.intern(*key) : nullptr;
+                d.mapped = mapped ? &g_.intern(*mapped) : nullptr;
+                return d;
+            }
+        }
+        declared d{m.kind, m.primitive, local(r->t), r->sp};
+        d.key = local(r->key);
+        d.mapped = local(r->mapped);
+        return d;
+    }
+
+    const type* local(const type* kept) {
+        if (!kept) return nullptr;
+        const auto [it, inserted] = localized_.try_emplace(kept, nullptr);
+        if (inserted) it->second = &g_.intern(*kept);
+        return it->second;
+    }
+
+    void resolve_named(const member_type& m, special& sp, std::optional<type>& t, std::optional<type>& key,
+                       std::optional<type>& mapped) {
         if (m.kind == binary_type::class_) {
-            d.t = &g_.intern(user_type(m.name));
-            return d;
+            t = user_type(m.name);
+            return;
         }
         const auto parsed = parse_type_name(m.name, limits_.max_depth);
         if (!parsed) fail("malformed or too deeply nested type name " + quoted(m.name));
         const type_name& n = *parsed;
         if (n.base == "System.Collections.Generic.KeyValuePair`2" && n.args.size() == 2 && n.arrays <= 1) {
-            d.sp = n.arrays == 0 ? special::pair : special::pair_array;
-            d.key = &g_.intern(public_type(n.args[0]));
-            d.mapped = &g_.intern(public_type(n.args[1]));
-            return d;
+            sp = n.arrays == 0 ? special::pair : special::pair_array;
+            key = public_type(n.args[0]);
+            mapped = public_type(n.args[1]);
+            return;
         }
         if (is_comparer(n.base, n.args.size()) && n.arrays == 0) {
-            d.sp = special::comparer;
-            if (!n.args.empty()) d.key = &g_.intern(public_type(n.args[0]));
-            return d;
+            sp = special::comparer;
+            if (!n.args.empty()) key = public_type(n.args[0]);
+            return;
         }
-        d.t = &g_.intern(public_type(n));
-        return d;
+        t = public_type(n);
     }
 
     // A Class member's type: a user class or enum, or a one-dimensional array of one.
@@ -716,9 +826,9 @@ private:
             array = true;
         }
         type t;
-        if (enums_.contains(name))
+        if (allowed_->allows_enum(name))
             t = type::user_enum(std::string(name));
-        else if (classes_.contains(name))
+        else if (allowed_->allows_class(name))
             t = type::user_class(std::string(name));
         else
             fail("type " + quoted(name) + " is not allowed");
@@ -736,8 +846,8 @@ private:
             if (const auto p = primitive_from_name(n.base)) return type::of(*p);
             if (n.base == "System.String") return type::string();
             if (n.base == "System.Object") return type::object();
-            if (enums_.contains(n.base)) return type::user_enum(std::string(n.base));
-            if (classes_.contains(n.base)) return type::user_class(std::string(n.base));
+            if (allowed_->allows_enum(n.base)) return type::user_enum(std::string(n.base));
+            if (allowed_->allows_class(n.base)) return type::user_class(std::string(n.base));
         } else if (n.base == "System.Collections.Generic.List`1" && n.args.size() == 1) {
             return type::list_of(public_type(n.args[0]));
         } else if (n.base == "System.Collections.Generic.Dictionary`2" && n.args.size() == 2) {
@@ -1170,13 +1280,14 @@ private:
     graph& g_;
     const type* object_type_ = nullptr;
     const type* string_type_ = nullptr;
-    std::unordered_set<std::string_view> classes_, enums_;
+    std::shared_ptr<allow_list> allowed_;
+    std::unordered_map<const type*, const type*> localized_;  // a type of the allow-list -> the graph's
 
     std::deque<declared> declared_pool_;
     const declared* object_declared_ = nullptr;
     const declared* string_declared_ = nullptr;
     const declared* unnamed_[8][primitive_slots] = {};
-    std::map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
+    std::unordered_map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
 
     id_table libraries_;
     id_table ids_;  // object id -> raw object, or string_bit | where the string's text starts

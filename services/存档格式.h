@@ -5,8 +5,12 @@
 // a record held by shared_ptr one object written once however often it is referenced, read back as
 // one shared record. Reading builds only the classes reachable from the record asked for.
 #pragma once
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +25,7 @@
 #include "platform/date_time.h"
 #include "platform/nrbf_graph.h"
 #include "platform/nrbf_reader.h"
+#include "platform/nrbf_record_writer.h"
 #include "platform/nrbf_type_names.h"
 #include "platform/nrbf_writer.h"
 #include "platform/ordered_map.h"
@@ -339,6 +344,201 @@ private:
     std::vector<std::pair<const engine::nrbf::type*, const engine::nrbf::type*>> 驻留表;
 };
 
+// Writes a record and everything it reaches straight to bytes, as the graph of 图写入器 would be
+// written: each record type's shape and .NET names are worked out once per process.
+namespace 直写 {
+
+using engine::nrbf::record_shape;
+using engine::nrbf::record_writer;
+inline constexpr std::string_view 库 = engine::nrbf::default_library;
+
+template <class R>
+const record_shape& 记录形状() {
+    static const record_shape& 形状 = engine::nrbf::class_shape(R::type_name, 成员说明<R>(), 库);
+    return 形状;
+}
+
+template <class E>
+const record_shape& 枚举形状() {
+    static const record_shape& 形状 = engine::nrbf::enum_shape(声明类型<E>(), 库);
+    return 形状;
+}
+
+template <class E>
+const engine::nrbf::element_shape& 元素形状() {
+    static const engine::nrbf::element_shape& 形状 = engine::nrbf::element_shape_of(声明类型<E>(), 库);
+    return 形状;
+}
+
+template <class E>
+const record_shape& 列表形状() {
+    static const record_shape& 形状 = engine::nrbf::list_shape(声明类型<E>(), 库);
+    return 形状;
+}
+
+template <class M, bool 有条目>
+const record_shape& 字典形状() {
+    static const record_shape& 形状 = engine::nrbf::dictionary_shape(
+        声明类型<typename M::key_type>(), 声明类型<typename M::mapped_type>(), 有条目, 库);
+    return 形状;
+}
+
+template <class M>
+const record_shape& 条目形状() {
+    static const record_shape& 形状 =
+        engine::nrbf::pair_shape(声明类型<typename M::key_type>(), 声明类型<typename M::mapped_type>(), 库);
+    return 形状;
+}
+
+template <class K>
+const record_shape& 比较器形状() {
+    static const record_shape& 形状 = engine::nrbf::comparer_shape(声明类型<K>(), 库);
+    return 形状;
+}
+
+template <class T>
+void 写值(record_writer& w, const T& 成员);
+
+template <class R, std::size_t I>
+void 写字段(record_writer& w, const R& 记录) {
+    写值(w, 记录.*(std::get<I>(R::fields).pointer));
+}
+
+// R's fields in the order its class record lists them.
+template <class R>
+const auto& 字段写法() {
+    constexpr std::size_t 个数 = std::tuple_size_v<std::remove_cvref_t<decltype(R::fields)>>;
+    using 写法 = void (*)(record_writer&, const R&);
+    static const std::array<写法, 个数> 表 = []<std::size_t... I>(std::index_sequence<I...>) {
+        std::array<写法, 个数> t{};
+        ((t[成员位置<R>()[I]] = &写字段<R, I>), ...);
+        return t;
+    }(std::make_index_sequence<个数>{});
+    return 表;
+}
+
+template <class R>
+void 记录任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const R& 记录 = *static_cast<const R*>(对象);
+    w.class_header(记录形状<R>(), id);
+    for (const auto 写 : 字段写法<R>()) 写(w, 记录);
+}
+
+template <class E>
+bool 是空(const E& 项) {
+    if constexpr (engine::is_shared_ptr<E>::value) return !项;
+    else return false;
+}
+
+// The elements of an array record `length` long: past the vector's end, padding (zero, enum 0, or null).
+template <class E>
+void 写数组(record_writer& w, const std::vector<E>& 项们, std::size_t 长度, std::int32_t id) {
+    const std::size_t 填充 = 长度 - 项们.size();
+    if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) {
+        const engine::nrbf::primitive_type p = 声明类型<E>().primitive();
+        w.primitive_array(id, 长度, p);
+        if constexpr (std::endian::native == std::endian::little && std::is_arithmetic_v<E> && !std::is_same_v<E, bool>)
+            w.raw(项们.data(), 项们.size() * sizeof(E));
+        else
+            for (const E& 项 : 项们) 写值(w, 项);
+        w.zeros(填充 * engine::nrbf::wire::fixed_size(p));
+    } else if constexpr (std::is_enum_v<E>) {
+        w.binary_array(id, 长度, 元素形状<E>());
+        for (const E& 项 : 项们) 写值(w, 项);
+        for (std::size_t i = 0; i < 填充; ++i) w.enum_value(枚举形状<E>(), 0);
+    } else {
+        if constexpr (std::is_same_v<E, std::string>) w.string_array(id, 长度);
+        else w.binary_array(id, 长度, 元素形状<E>());
+        std::size_t i = 0;
+        while (i < 长度) {
+            if (i < 项们.size() && !是空(项们[i])) {
+                写值(w, 项们[i++]);
+                continue;
+            }
+            std::size_t j = i;
+            while (j < 长度 && (j >= 项们.size() || 是空(项们[j]))) ++j;
+            w.nulls(j - i);
+            i = j;
+        }
+    }
+}
+
+template <class E>
+void 数组任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const auto& 项们 = *static_cast<const std::vector<E>*>(对象);
+    写数组(w, 项们, 项们.size(), id);
+}
+
+template <class E>
+void 列表项任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const auto& 项们 = *static_cast<const std::vector<E>*>(对象);
+    写数组(w, 项们, static_cast<std::size_t>(engine::nrbf::added_capacity(项们.size())), id);
+}
+
+template <class E>
+void 列表任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const auto& 项们 = *static_cast<const std::vector<E>*>(对象);
+    w.list(列表形状<E>(), id, 元素形状<E>(), 项们.size(), engine::nrbf::added_capacity(项们.size()),
+           static_cast<std::int32_t>(项们.size()), &列表项任务<E>, nullptr, &项们);
+}
+
+template <class M>
+void 条目任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const M& 字典 = *static_cast<const M*>(对象);
+    const record_shape& 形状 = 条目形状<M>();
+    w.pair_array(id, 字典.size(), 形状);
+    for (const auto& [键, 项] : 字典) {
+        w.class_header(形状, w.inline_id());
+        写值(w, 键);
+        写值(w, 项);
+    }
+}
+
+template <class M>
+void 字典任务(record_writer& w, const void*, const void* 对象, std::int32_t id) {
+    const M& 字典 = *static_cast<const M*>(对象);
+    const record_shape& 形状 = 字典.size() == 0 ? 字典形状<M, false>() : 字典形状<M, true>();
+    w.dictionary(形状, id, 比较器形状<typename M::key_type>(), 字典.size(), static_cast<std::int32_t>(字典.size()),
+                 engine::nrbf::added_hash_size(字典.size()), &条目任务<M>, nullptr, &字典);
+}
+
+template <class T>
+void 写值(record_writer& w, const T& 成员) {
+    if constexpr (std::is_same_v<T, bool>) {
+        w.u8(成员 ? 1 : 0);
+    } else if constexpr (std::is_same_v<T, float>) {
+        w.single(成员);
+    } else if constexpr (std::is_same_v<T, double>) {
+        w.double_(成员);
+    } else if constexpr (是基本值<T>) {
+        w.little(static_cast<std::make_unsigned_t<T>>(成员));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        w.string(成员);
+    } else if constexpr (std::is_same_v<T, engine::date_time>) {
+        w.date_time({成员.ticks(), static_cast<engine::nrbf::time_kind>(成员.kind())});
+    } else if constexpr (std::is_enum_v<T>) {
+        w.enum_value(枚举形状<T>(), static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(成员)));
+    } else if constexpr (是共享数组<T>::value) {
+        if (!成员) return w.null();
+        w.reference(&数组任务<typename T::element_type::value_type>, nullptr, 成员.get());
+    } else if constexpr (engine::is_shared_ptr<T>::value) {
+        if (!成员) return w.null();
+        w.reference(&记录任务<typename T::element_type>, nullptr, 成员.get());
+    } else if constexpr (engine::is_vector<T>::value) {
+        w.reference(&列表任务<typename T::value_type>, nullptr, &成员);
+    } else if constexpr (engine::is_ordered_map<T>::value) {
+        w.reference(&字典任务<T>, nullptr, &成员);
+    } else {
+        w.reference(&记录任务<T>, nullptr, &成员);
+    }
+}
+
+// The size of the last stream of a T, so the next one starts with room for it.
+template <class T>
+inline std::atomic<std::size_t> 上次字节数{4096};
+
+}  // namespace 直写
+
 struct 映射错误 {
     std::string 描述;
 };
@@ -354,7 +554,7 @@ struct 位置 {
 // Fills records from a graph that the reader built; throws 映射错误.
 class 图读取器 {
 public:
-    explicit 图读取器(const engine::nrbf::graph& 图) : 图(图) {}
+    explicit 图读取器(const engine::nrbf::graph& 图) : 图(图), 已读位置(图.size()) {}
 
     template <class R>
     std::shared_ptr<R> 读根(node_id 根) {
@@ -364,7 +564,7 @@ public:
             throw 映射错误{"the stream holds a \"" + 对象->class_name() + "\", not a \"" + std::string(R::type_name) +
                            "\""};
         auto 记录 = std::make_shared<R>();
-        已读对象.emplace(static_cast<std::uint32_t>(根), 已读项{&声明类型<std::shared_ptr<R>>(), 记录});
+        记下(根, 已读项{&声明类型<std::shared_ptr<R>>(), 记录});
         填写(*对象, *记录);
         return 记录;
     }
@@ -390,12 +590,17 @@ private:
     }
 
     // For each field of R, the index of its member in the class record, or -1 when the record lacks it.
+    // A record as we write it lists each field where 成员位置 puts it: looked for there first.
     template <class R>
     const std::vector<int>& 字段索引(const engine::nrbf::class_layout& 布局) {
         const auto 已有 = 索引表.find(&布局);
         if (已有 != 索引表.end()) return 已有->second;
         std::vector<int>& 索引 = 索引表[&布局];
+        const auto& 成员 = 布局.members();
+        std::size_t 第 = 0;
         engine::for_each_field<R>([&](const auto& 字段) {
+            const std::size_t 应在 = 成员位置<R>()[第++];
+            if (应在 < 成员.size() && 成员[应在].name == 字段.name) return 索引.push_back(static_cast<int>(应在));
             const auto i = 布局.index_of(字段.name);
             索引.push_back(i ? static_cast<int>(*i) : -1);
         });
@@ -497,20 +702,26 @@ private:
     // The one C++ object of a node, made and filled on its first use.
     template <class E, class F>
     std::shared_ptr<E> 共享(const value& v, F&& 填) {
-        const auto 节点 = static_cast<std::uint32_t>(*v.node());
         const engine::nrbf::type* 类型 = &声明类型<std::shared_ptr<E>>();
-        if (const auto 已读 = 已读对象.find(节点); 已读 != 已读对象.end()) {
-            if (已读->second.类型 != 类型) throw 映射错误{"one object of the stream is read as two different types"};
-            return std::static_pointer_cast<E>(已读->second.对象);
+        if (const std::uint32_t 第 = 已读位置.at(static_cast<std::size_t>(*v.node()))) {
+            const 已读项& 已读 = 已读对象[第 - 1];
+            if (已读.类型 != 类型) throw 映射错误{"one object of the stream is read as two different types"};
+            return std::static_pointer_cast<E>(已读.对象);
         }
         auto 新 = std::make_shared<E>();
-        已读对象.emplace(节点, 已读项{类型, 新});
+        记下(*v.node(), 已读项{类型, 新});
         填(*新);
         return 新;
     }
 
     const engine::nrbf::graph& 图;
-    std::unordered_map<std::uint32_t, 已读项> 已读对象;
+    void 记下(node_id 节点, 已读项 项) {
+        已读对象.push_back(std::move(项));
+        已读位置.at(static_cast<std::size_t>(节点)) = static_cast<std::uint32_t>(已读对象.size());
+    }
+
+    std::vector<已读项> 已读对象;
+    std::vector<std::uint32_t> 已读位置;  // by node: where in 已读对象, plus one; 0 while unread
     std::unordered_map<const engine::nrbf::class_layout*, std::vector<int>> 索引表;
     std::size_t 剩余元素 = 最多元素;
     std::size_t 剩余文本 = 最多文本字节;
@@ -540,12 +751,20 @@ engine::nrbf::graph 构图(const T& 记录, engine::nrbf::node_id& 根) {
     return std::move(写入器.图);
 }
 
+// The same bytes as writing 构图's graph, without building it.
 template <可存档 T>
 写入结果 写入(const T& 记录) {
-    engine::nrbf::node_id 根{};
-    const engine::nrbf::graph 图 = 构图(记录, 根);
-    engine::nrbf::write_result 结果 = engine::nrbf::write(图, 根);
-    return {std::move(结果.bytes), std::move(结果.error)};
+    写入结果 结果;
+    try {
+        engine::nrbf::record_writer w(engine::nrbf::default_library, 细节::直写::上次字节数<T>.load() + 256);
+        结果.字节 = w.run(&细节::直写::记录任务<T>, nullptr, &记录);
+        细节::直写::上次字节数<T>.store(结果.字节.size());
+    } catch (const engine::nrbf::write_error& e) {
+        结果.错误 = e.message;
+    } catch (const std::bad_alloc&) {
+        结果.错误 = "out of memory while writing";
+    }
+    return 结果;
 }
 
 // The record a graph's root holds, or nothing with the reason in 错误. Members the stream lacks keep

@@ -348,4 +348,42 @@ TEST(NrbfByName, ClassesFromAnyLibraryAreAccepted) {
     }
 }
 
+// Member type names are resolved once per allow-list for the process; each read is still judged by
+// its own list and its own nesting limit, whatever was read before.
+TEST(NrbfAllowList, EachReadIsJudgedByItsOwnListAndDepth) {
+    graph g;
+    const type item = type::user_class("乙");
+    const class_layout& inner = g.define_class("乙", {{"n", type::of(primitive_type::int32)}});
+    const class_layout& outer = g.define_class("甲", {{"items", type::list_of(item)}});
+    const node_id one = g.add_object(inner, {value(std::int32_t{7})});
+    const node_id root = g.add_object(outer, {value(g.add_list(item, {value(one)}))});
+    const std::vector<std::uint8_t> bytes = written(g, root);
+
+    read_options both;
+    both.classes = {"甲", "乙"};
+    read_options outer_only;
+    outer_only.classes = {"甲"};
+    read_options shallow = both;
+    shallow.limits.max_depth = 0;
+    struct step {
+        const read_options* options;
+        const char* refusal;  // nullptr: read
+    };
+    const step steps[] = {{&both, nullptr},
+                          {&outer_only, "is not allowed"},
+                          {&shallow, "too deeply nested type name"},
+                          {&both, nullptr},
+                          {&outer_only, "is not allowed"},
+                          {&shallow, "too deeply nested type name"}};
+    for (const step& s : steps) {
+        const read_result r = read(bytes, *s.options);
+        if (!s.refusal) {
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(dump_text(r.content, r.root, {}), dump_text(g, root, {}));
+        } else {
+            EXPECT_NE(r.error.find(s.refusal), std::string::npos) << r.error;
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/json_form.h"
 #include "services/存档样本.h"
+#include "services/游戏设置数据.h"
 
 namespace {
 
@@ -57,6 +58,45 @@ TEST(存档格式, RecordsHeldTwiceAreWrittenOnce) {
     两份->本月热门游戏 = std::make_shared<std::vector<std::shared_ptr<游戏类>>>();
     for (const auto& g : *一份->本月热门游戏) 两份->本月热门游戏->push_back(std::make_shared<游戏类>(*g));
     EXPECT_LT(存档格式::写入(*一份).字节.size(), 存档格式::写入(*两份).字节.size());
+}
+
+// Saves whose streams exercise the writer's rules: shared records, the same string twice in a row,
+// null and empty containers, nulls inside a list, empty and full dictionaries, padding past a
+// list's count.
+std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 各种存档() {
+    std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 存档{
+        {"late game", 存档样本::晚期存档()},
+        {"oracle sample", 存档样本::神谕样本存档()},
+        {"defaults", std::make_shared<游戏存档数据>()}};
+    auto 稀疏 = 存档样本::晚期存档();
+    稀疏->设备字典[1].insert(稀疏->设备字典[1].begin() + 1, 2, nullptr);
+    稀疏->设备字典[2].push_back(nullptr);
+    稀疏->设备字典[3].clear();
+    稀疏->游戏厅全国排名.clear();
+    稀疏->本月热门游戏->push_back(nullptr);
+    稀疏->当前活动 = nullptr;
+    稀疏->存档名称 = 稀疏->存档ID;
+    稀疏->顾客列表.push_back(稀疏->顾客列表.at(0));
+    稀疏->设备字典[1][0]->当前可选词条数组 = std::make_shared<std::vector<设备词条>>();
+    存档.emplace_back("sparse", 稀疏);
+    return 存档;
+}
+
+TEST(存档格式, WritingStraightFromTheRecordsGivesTheBytesOfTheirGraph) {
+    for (const auto& [名称, 存档] : 各种存档()) {
+        node_id 根{};
+        const graph 图 = 存档格式::构图(*存档, 根);
+        const engine::nrbf::write_result 经图 = engine::nrbf::write(图, 根);
+        ASSERT_TRUE(经图.ok()) << 名称 << ": " << 经图.error;
+        const 存档格式::写入结果 直接 = 存档格式::写入(*存档);
+        ASSERT_TRUE(直接.成功()) << 名称 << ": " << 直接.错误;
+        EXPECT_EQ(直接.字节, 经图.bytes) << 名称;
+    }
+    游戏设置数据 设置(1, "游戏设置", 1080, 1920);
+    设置.修改设置("上次领取", 存档样本::本地时间(2024, 2, 29, 23, 59, 59));
+    node_id 根{};
+    const graph 图 = 存档格式::构图(设置, 根);
+    EXPECT_EQ(存档格式::写入(设置).字节, engine::nrbf::write(图, 根).bytes);
 }
 
 TEST(存档格式, TheStreamListsTheDerivedFieldsFirst) {
