@@ -746,11 +746,11 @@ private:
             if (!known) known = pooled(declared_unnamed(m));
             return known;
         }
-        auto& cache = named_[m.kind == binary_type::class_ ? 0 : 1];
-        if (const auto it = cache.find(m.name); it != cache.end()) return it->second;
-        const declared* d = pooled(declared_named(m));
-        cache.emplace(m.name, d);
-        return d;
+        // One lookup for hit and miss alike: the names are long, hashing them is the cost. A failed
+        // resolve throws and ends the read, so the empty entry is never seen.
+        const auto [it, inserted] = named_[m.kind == binary_type::class_ ? 0 : 1].try_emplace(m.name, nullptr);
+        if (inserted) it->second = pooled(declared_named(m));
+        return it->second;
     }
 
     declared declared_unnamed(const member_type& m) {
@@ -1004,6 +1004,7 @@ private:
     // All members of an instance, for the system types that are read by position.
     void members_of(const raw_object& o, std::vector<raw_value>& out) {
         out.clear();
+        out.reserve(o.layout->members.size());
         slot_cursor c(*this, o);
         for (const raw_member& m : o.layout->members) out.push_back(c.take(*m.d));
     }
@@ -1194,7 +1195,7 @@ private:
     }
 
     void fill_list(const raw_object& o, const raw_layout& l) {
-        std::vector<raw_value> members;
+        std::vector<raw_value>& members = fill_members_;
         members_of(o, members);
         const std::int32_t size = int_member(members, l.size_at, 0);
         if (size < 0) fail_plain(quoted(l.name) + " has a negative _size");
@@ -1220,7 +1221,7 @@ private:
     }
 
     void fill_dictionary(const raw_object& o, const raw_layout& l, node_id n) {
-        std::vector<raw_value> members;
+        std::vector<raw_value>& members = fill_members_;
         members_of(o, members);
         const std::int32_t hash_size = int_member(members, l.hash_size_at, 0);
         if (hash_size < 0) fail_plain(quoted(l.name) + " has a negative HashSize");
@@ -1294,6 +1295,7 @@ private:
     id_table described_;  // id of a record that described its class -> its raw object, for ClassWithId
     std::deque<raw_layout> layouts_;
     std::vector<raw_object> objects_;
+    std::vector<raw_value> fill_members_;  // members of the list or dictionary being filled, kept for the next
     std::vector<stored_slot> values_;
     std::vector<stored_slot> stack_;  // slots of the records being parsed
 
