@@ -260,7 +260,8 @@ private:
 std::string path_text(const button_path& path) {
     std::string text;
     for (const path_step& step : path) {
-        if (!text.empty()) text.push_back('/');
+        // By position, not by the text so far: a first name may be empty.
+        if (&step != &path.front()) text.push_back('/');
         for (unsigned char c : step.name) {
             if (!escaped_in_path(c)) {
                 text.push_back(static_cast<char>(c));

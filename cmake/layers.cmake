@@ -24,7 +24,7 @@ if(ARCADE_FUZZ)
   target_link_libraries(arcade_save_records PUBLIC arcade_platform)
   # The command-line save paths (save check, save dump) and what they read files with.
   add_library(arcade_save_commands STATIC app/save_commands.cpp services/存档管理.cpp services/基础存档数据.cpp
-    data/游戏存档数据.cpp framework/基础组件.cpp framework/行为管理.cpp services/方法_调度.cpp)
+    data/游戏存档数据.cpp data/游戏存档数据_空记录.cpp framework/基础组件.cpp framework/行为管理.cpp services/方法_调度.cpp)
   # clang 14 fails on the scheduler's routines under UB sanitizing (a compiler fault): that one file goes without.
   set_source_files_properties(framework/行为管理.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=undefined)
   target_link_libraries(arcade_save_commands PUBLIC arcade_save_records)

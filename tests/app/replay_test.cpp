@@ -51,6 +51,16 @@ TEST(button_path_text, MalformedPathsAreRefused) {
     EXPECT_TRUE(arcade::parse_path("a//b"));  // an object may have an empty name
 }
 
+// An object may have an empty name, the first of a path too: its text keeps every separator.
+TEST(button_path_text, PathsWithEmptyNamesReadBackAsTheSamePath) {
+    for (const char* text : {"/a/b", "a//b", "a/", "/", "#1/a"}) {
+        const std::optional<arcade::button_path> path = arcade::parse_path(text);
+        ASSERT_TRUE(path) << text;
+        EXPECT_EQ(arcade::path_text(*path), text);
+        EXPECT_EQ(arcade::parse_path(arcade::path_text(*path)), path) << text;
+    }
+}
+
 std::string text_of(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
