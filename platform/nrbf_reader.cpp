@@ -186,6 +186,30 @@ struct resolved_name {
     const type* mapped = nullptr;
 };
 
+// A member type name with its hash worked out once: the names are long, and a new one is looked up
+// both in the stream's table and in the allow-list's.
+struct hashed_name {
+    std::string_view text;
+    std::size_t hash;
+    explicit hashed_name(std::string_view t) : text(t), hash(std::hash<std::string_view>{}(t)) {}
+};
+
+struct text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(const hashed_name& n) const { return n.hash; }
+};
+
+struct text_equal {
+    using is_transparent = void;
+    static std::string_view text(std::string_view s) { return s; }
+    static std::string_view text(const hashed_name& n) { return n.text; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return text(a) == text(b);
+    }
+};
+
 // One allow-list as readers use it, kept for the process: the names it allows, and the member type
 // names streams have resolved against it (the same few in every save of a kind).
 class allow_list {
@@ -201,7 +225,7 @@ public:
     bool allows_class(std::string_view name) const { return classes_.contains(name); }
     bool allows_enum(std::string_view name) const { return enums_.contains(name); }
 
-    const resolved_name* find(std::size_t table, std::string_view name) {
+    const resolved_name* find(std::size_t table, const hashed_name& name) {
         const std::lock_guard guard(lock_);
         const auto it = names_[table].find(name);
         return it == names_[table].end() ? nullptr : &it->second;
@@ -240,16 +264,12 @@ public:
 private:
     static constexpr std::size_t max_names = 4096;
     static constexpr std::size_t max_lists = 16;
-    struct text_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     using text_set = std::unordered_set<std::string, text_hash, std::equal_to<>>;
     std::vector<std::string> class_list_, enum_list_;
     int max_depth_;  // type names nest at most this deep
     text_set classes_, enums_;
     std::mutex lock_;
-    std::unordered_map<std::string, resolved_name, text_hash, std::equal_to<>> names_[2];
+    std::unordered_map<std::string, resolved_name, text_hash, text_equal> names_[2];
     std::deque<type> types_;
 };
 
@@ -746,11 +766,12 @@ private:
             if (!known) known = pooled(declared_unnamed(m));
             return known;
         }
-        auto& cache = named_[m.kind == binary_type::class_ ? 0 : 1];
-        if (const auto it = cache.find(m.name); it != cache.end()) return it->second;
-        const declared* d = pooled(declared_named(m));
-        cache.emplace(m.name, d);
-        return d;
+        // One lookup for hit and miss alike: the names are long, hashing them is the cost. A failed
+        // resolve throws and ends the read, so the empty entry is never seen.
+        const hashed_name name(m.name);
+        const auto [it, inserted] = named_[m.kind == binary_type::class_ ? 0 : 1].try_emplace(name, nullptr);
+        if (inserted) it->second = pooled(declared_named(m, name));
+        return it->second;
     }
 
     declared declared_unnamed(const member_type& m) {
@@ -767,9 +788,9 @@ private:
     }
 
     // A named member type, resolved once per allow-list and made the graph's own once per stream.
-    declared declared_named(const member_type& m) {
+    declared declared_named(const member_type& m, const hashed_name& name) {
         const std::size_t table = m.kind == binary_type::class_ ? 0 : 1;
-        const resolved_name* r = allowed_->find(table, m.name);
+        const resolved_name* r = allowed_->find(table, name);
         if (!r) {
             special sp = special::none;
             std::optional<type> t, key, mapped;
@@ -1004,6 +1025,7 @@ private:
     // All members of an instance, for the system types that are read by position.
     void members_of(const raw_object& o, std::vector<raw_value>& out) {
         out.clear();
+        out.reserve(o.layout->members.size());
         slot_cursor c(*this, o);
         for (const raw_member& m : o.layout->members) out.push_back(c.take(*m.d));
     }
@@ -1194,7 +1216,7 @@ private:
     }
 
     void fill_list(const raw_object& o, const raw_layout& l) {
-        std::vector<raw_value> members;
+        std::vector<raw_value>& members = fill_members_;
         members_of(o, members);
         const std::int32_t size = int_member(members, l.size_at, 0);
         if (size < 0) fail_plain(quoted(l.name) + " has a negative _size");
@@ -1220,7 +1242,7 @@ private:
     }
 
     void fill_dictionary(const raw_object& o, const raw_layout& l, node_id n) {
-        std::vector<raw_value> members;
+        std::vector<raw_value>& members = fill_members_;
         members_of(o, members);
         const std::int32_t hash_size = int_member(members, l.hash_size_at, 0);
         if (hash_size < 0) fail_plain(quoted(l.name) + " has a negative HashSize");
@@ -1287,13 +1309,14 @@ private:
     const declared* object_declared_ = nullptr;
     const declared* string_declared_ = nullptr;
     const declared* unnamed_[8][primitive_slots] = {};
-    std::unordered_map<std::string_view, const declared*> named_[2];  // Class and SystemClass member types, by name
+    std::unordered_map<hashed_name, const declared*, text_hash, text_equal> named_[2];  // Class and SystemClass member types, by name
 
     id_table libraries_;
     id_table ids_;  // object id -> raw object, or string_bit | where the string's text starts
     id_table described_;  // id of a record that described its class -> its raw object, for ClassWithId
     std::deque<raw_layout> layouts_;
     std::vector<raw_object> objects_;
+    std::vector<raw_value> fill_members_;  // members of the list or dictionary being filled, kept for the next
     std::vector<stored_slot> values_;
     std::vector<stored_slot> stack_;  // slots of the records being parsed
 
