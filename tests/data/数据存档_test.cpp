@@ -42,6 +42,14 @@ protected:
         step(2);
         return d;
     }
+    // A new run on the same files: fresh singletons and an empty log.
+    数据* 重新启动() {
+        w.reset();
+        数据::重新开始();
+        存档管理::重新开始();
+        日志.clear();
+        return 启动();
+    }
     fs::path 存档文件() const { return data.path() / "存档" / "游戏存档" / "游戏存档.save"; }
     // The position of the first line holding the text, or the line count.
     std::size_t 第几行(std::string_view 文本) const {
@@ -77,12 +85,7 @@ TEST_F(数据存档, ASavedGameIsTheOneLoaded) {
     d->start_routine(存档管理::单例()->保存存档<游戏存档数据>(d->存档数据, [&](bool 成功) { 已保存 = 成功; }));
     ASSERT_TRUE(已保存);
 
-    // A new run: the same files, fresh singletons.
-    w.reset();
-    数据::重新开始();
-    存档管理::重新开始();
-    日志.clear();
-    数据* 再次 = 启动();
+    数据* 再次 = 重新启动();
     ASSERT_EQ(再次->加载状态, 数据加载状态::完成);
     EXPECT_EQ(再次->存档数据->钱, 4321);
     EXPECT_FALSE(再次->存档数据->新存档);
@@ -130,11 +133,7 @@ TEST_F(数据存档, ASaveMissingARecordStopsTheStartAndIsLeftAlone) {
     ASSERT_TRUE(已保存);
     const std::string 原样 = test_workbooks::read_text(存档文件());
 
-    w.reset();
-    数据::重新开始();
-    存档管理::重新开始();
-    日志.clear();
-    数据* 再次 = 启动();
+    数据* 再次 = 重新启动();
     EXPECT_EQ(再次->加载状态, 数据加载状态::失败);
     EXPECT_EQ(再次->加载错误, "存档 " + 存档文件().string() + " 的 设备字典[1][2] 没有记录，无法使用");
     EXPECT_FALSE(再次->存档数据);
