@@ -178,3 +178,20 @@ TEST_F(shot_command, ANewsOpenedWhileTheAskedPanelOpensMakesWay) {
     ASSERT_GE(early, 0);
     EXPECT_NEAR(brightness_below_settings(folder / "month.png"), early, 20);
 }
+
+// With this seed the automatic player stands in the console hall at the picture's moment: each hall asked
+// for is reached from there, the console hall without a slide.
+TEST_F(shot_command, AfterTheAutomaticPlayerTheAskedHallIsReachedFromWhereverItStands) {
+    std::vector<std::string> pictures;
+    for (const std::string room : {"1", "2", "3"}) {
+        const std::string name = "played" + room + ".png";
+        fs::remove_all(folder / "data");  // each run a new game, as the first
+        const arcade_run r = shot(name, {"--seconds", "1800", "--seed", "1", "--autoplay", "--room", room});
+        ASSERT_EQ(r.status, 0) << room << ": " << r.err;
+        EXPECT_EQ(read_png(folder / name).width, 1080u) << room;
+        pictures.push_back(file_text(folder / name));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
+}
