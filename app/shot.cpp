@@ -83,6 +83,12 @@ bool close_open_panels(engine::scene_object& object, const 面板* keep = nullpt
     return closed;
 }
 
+bool advert_showing() {
+    for (engine::scene_object* root : engine::world::current().roots())
+        if (root->name() == advert_overlay && root->active_in_hierarchy()) return true;
+    return false;
+}
+
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
 // once one has loaded.
 bool open_advert(engine::scene_object& root, const shot_frames& run) {
@@ -171,6 +177,10 @@ int run_shot(const options& common, const shot_options& shot) {
         progress_bar progress("shot", shot.seconds, !shot.quiet);
         play_for(run, shot.seconds, shot.autoplay ? &player : nullptr, &progress);
     }
+    // An advert the automatic player is watching covers every panel: it watches it to the end first.
+    if (shot.open_panel && shot.autoplay)
+        for (double waited = 0; advert_showing() && waited < advert_wait_seconds; waited += settle_seconds)
+            play_for(run, settle_seconds, &player);
     if (!shot.home)
         if (const std::string why = go_to_hall(*root, *scene, shot.room, run); !why.empty()) return fail(why);
     if (shot.open_panel) {

@@ -195,3 +195,15 @@ TEST_F(shot_command, AfterTheAutomaticPlayerTheAskedHallIsReachedFromWhereverItS
     EXPECT_NE(pictures[0], pictures[2]);
     EXPECT_NE(pictures[1], pictures[2]);
 }
+
+// With this seed the automatic player is watching an advert at the picture's moment: it watches it to the
+// end before the settings open, so the picture shows them over the hall, not under the advert's box.
+TEST_F(shot_command, AnAdvertTheAutomaticPlayerIsWatchingEndsBeforeTheAskedPanelOpens) {
+    ASSERT_EQ(shot("quiet.png", {"--seed", "5", "--seconds", "20", "--open", "设置面板"}).status, 0);
+    fs::remove_all(folder / "data");
+    const arcade_run r = shot("played.png", {"--seed", "2", "--seconds", "200", "--autoplay", "--open", "设置面板"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double quiet = brightness_below_settings(folder / "quiet.png");
+    ASSERT_GE(quiet, 0);
+    EXPECT_NEAR(brightness_below_settings(folder / "played.png"), quiet, 20);
+}
