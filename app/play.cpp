@@ -14,6 +14,8 @@
 #include "panels/注册面板.h"
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "platform/frame_driver.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/window_backend.h"
@@ -57,6 +59,12 @@ int run_play(const options& common, const play_options& play) {
     if (window) error = engine::sdl::why_no_display();
     if (!error.empty()) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
+        return 1;
+    }
+    const auto lock = engine::folder_lock::take(engine::data_folder(), error);
+    if (!lock) {
+        std::fprintf(stderr, "arcade play: %s\n", error.c_str());
+        window->show_until_closed(error);
         return 1;
     }
     const mixer_while_playing sound(*window);
