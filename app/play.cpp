@@ -1,7 +1,7 @@
 // `arcade play` (the default command): the game in a window, started the way every backend starts
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
-// Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
-// close, the game's own quit button) saves first, so a desktop player never loses the last minute.
+// Every way out of a running game (closing the window, SIGINT, SIGTERM or SIGHUP, the game's own quit
+// button) saves first, so a desktop player never loses the last minute.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -69,6 +69,9 @@ int run_play(const options& common, const play_options& play) {
     }
     const mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
+    // After the window opened: SDL's own handlers would turn SIGINT and SIGTERM into a close, but a
+    // closed terminal's SIGHUP would end the game unsaved.
+    const stop_on_signals stop;
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
@@ -91,7 +94,7 @@ int run_play(const options& common, const play_options& play) {
     // Until the window closes or the game asks to quit.
     const std::uint64_t frames =
         engine::run_frames(*window, engine::world::current(),
-                           {.stop = engine::quit_requested,
+                           {.stop = [&stop] { return stop.requested() || engine::quit_requested(); },
                             .after_frame = [&recorder](std::uint64_t frame) {
                                 if (recorder) recorder->after_frame(frame + 1);
                             }})

@@ -171,7 +171,7 @@ TEST_F(无头运行, WithoutAHomeAHeadlessRunStillPlaysInItsScratchFolder) {
 }
 
 TEST_F(无头运行, ASignalEndsASimulationWithItsLineForTheTimePlayedAndNoScratchFolderLeft) {
-    for (const int 信号 : {SIGINT, SIGTERM}) {
+    for (const int 信号 : {SIGINT, SIGTERM, SIGHUP}) {
         arcade_child run({"sim", "--seconds", "100000000"}, 环境(tmp().string()), cwd());
         ASSERT_TRUE(已在游戏中());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

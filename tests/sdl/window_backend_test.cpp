@@ -525,7 +525,8 @@ TEST_F(真实窗口, RealMouseInputAnswersThePointerQueries) {
     EXPECT_NE(方法::获取鼠标悬停对象2D(-1), 区) << "what is shown now is hit";
 }
 
-// `arcade play` itself: SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
+// `arcade play` itself: SIGINT, SIGTERM and SIGHUP end the play as a close of the window would, and the way
+// out saves.
 class 关闭窗口 : public ::testing::TestWithParam<int> {};
 
 TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
@@ -572,7 +573,9 @@ TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
     fs::remove_all(目录);
 }
 
-INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP";
+                         });
 
 }  // namespace
