@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/spreadsheet.h"
@@ -145,8 +146,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 // The character of "&#38;" or "&#x26;" at p ('&'), and the byte after its ';'; nullptr when the
-// digits are bad, missing or name no XML character. Read as it goes: texts of Chinese written as
-// references are mostly these.
+// digits are bad, missing or name no XML character.
 const char* character_reference(const char* p, const char* end, char32_t& value) {
     p += 2;
     const bool hex = p < end && *p == 'x';
@@ -164,12 +164,6 @@ const char* character_reference(const char* p, const char* end, char32_t& value)
             number = number * 16 + digit;
             if (number > 0x10FFFF) return nullptr;
         }
-    } else if (end - p > 5 && p[5] == ';' && is_digit(p[0]) && is_digit(p[1]) && is_digit(p[2]) && is_digit(p[3]) &&
-               is_digit(p[4])) {
-        // Five digits: most Chinese characters, read without a chain of multiplications.
-        number = static_cast<std::uint32_t>((p[0] - '0') * 10000 + (p[1] - '0') * 1000 + (p[2] - '0') * 100 +
-                                            (p[3] - '0') * 10 + (p[4] - '0'));
-        p += 5;
     } else {
         for (; p < end && is_digit(*p); ++p) {
             number = number * 10 + static_cast<std::uint32_t>(*p - '0');
@@ -179,6 +173,27 @@ const char* character_reference(const char* p, const char* end, char32_t& value)
     if (p == end || *p != ';' || p == digits || !is_xml_char(number)) return nullptr;
     value = static_cast<char32_t>(number);
     return p + 1;
+}
+
+// "&#DDDDD;" at p, as writers give most Chinese characters: its eight bytes checked at once. The
+// character, or 0 for anything else, which the general reading then takes.
+char32_t five_digit_reference(const char* p, const char* end) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    if (end - p < 8) return 0;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t frame_bytes = 0xFF00'0000'0000'FFFFull, frame = 0x3B00'0000'0000'2326ull;  // "&#" ";"
+    constexpr std::uint64_t digit_bytes = 0x00FF'FFFF'FFFF'0000ull, high_bits = 0x0080'8080'8080'0000ull;
+    const std::uint64_t digits = word & digit_bytes;
+    // A byte below '0' borrows its own high bit, one above '9' carries into it; the lowest such
+    // byte always shows, so nothing but five digits passes.
+    if ((word & frame_bytes) != frame ||
+        (((digits + 0x0046'4646'4646'0000ull) | (digits - 0x0030'3030'3030'0000ull)) & high_bits) != 0) {
+        return 0;
+    }
+    const auto digit = [p](int i) { return static_cast<std::uint32_t>(p[2 + i] - '0'); };
+    const std::uint32_t number = digit(0) * 10000 + digit(1) * 1000 + digit(2) * 100 + digit(3) * 10 + digit(4);
+    return is_xml_char(number) ? static_cast<char32_t>(number) : 0;
 }
 
 // The character of the reference at p ('&'), and the byte after its ';'; nullptr for a
@@ -232,9 +247,11 @@ decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& 
         const char c = *p;
         if (c == '&') {  // Chinese text is often written as nothing but references, one after another
             do {
-                char32_t value = 0;
-                const char* after = reference(p, end, value);
-                if (!after) return {p, "an undefined entity or a bad character reference"};
+                char32_t value = five_digit_reference(p, end);
+                const char* after = p + 8;
+                if (value == 0 && !(after = reference(p, end, value))) {
+                    return {p, "an undefined entity or a bad character reference"};
+                }
                 if (w) w = put_utf8(value, w);
                 p = after;
             } while (p < end && *p == '&');
