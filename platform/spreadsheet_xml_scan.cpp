@@ -500,7 +500,10 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         attributes_.push_back(value);
         q = close + 1;
     }
-    if (attributes_.size() > 2 && !unique_attribute_names()) return fail(p, "an attribute given twice");
+    // Two attributes, as most cells have, take one comparison here; more go out of line.
+    const bool repeated = attributes_.size() == 4 ? same(attributes_[0], attributes_[2])
+                                                  : attributes_.size() > 4 && !unique_attribute_names();
+    if (repeated) return fail(p, "an attribute given twice");
     if (open_.empty() && seen_root_) return fail(p, "a second root element");
     if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) return too_deep(p);
     seen_root_ = true;
