@@ -337,7 +337,8 @@ void xml_scanner::begin(xml_handler& handler, const std::string& part) {
 std::span<char> xml_scanner::buffer(std::size_t at_least) {
     const std::size_t room = std::max(at_least, kept_);
     if (kept_ + room > capacity_) {
-        capacity_ = kept_ + room;
+        // Whole multiples of what is read at a time, so parts a little larger than the last still fit.
+        capacity_ = (kept_ + room + xml_read_chunk - 1) / xml_read_chunk * xml_read_chunk;
         std::unique_ptr<char[]> grown(new char[capacity_]);
         if (kept_ > 0) std::memcpy(grown.get(), data_.get(), kept_);
         data_ = std::move(grown);
