@@ -101,11 +101,12 @@ const char* name_end_past_ascii(const char* q, const char* end) {
     }
 }
 
-// The end of the name that starts at p, or p when none does.
+// The end of the name that starts at p, or p when none does. The byte at end is no name byte:
+// the scanner's zero after its bytes, or the '?' of "?>".
 inline const char* name_end(const char* p, const char* end) {
     if (p == end || !(name_start_bytes[byte(p)] || byte(p) >= 0x80)) return p;
     const char* q = p;
-    while (q < end && name_char_bytes[byte(q)]) ++q;
+    while (name_char_bytes[byte(q)]) ++q;
     return q < end && byte(q) >= 0x80 ? name_end_past_ascii(q, end) : q;
 }
 
@@ -339,7 +340,7 @@ std::span<char> xml_scanner::buffer(std::size_t at_least) {
     if (kept_ + room > capacity_) {
         // Whole multiples of what is read at a time, so parts a little larger than the last still fit.
         capacity_ = (kept_ + room + xml_read_chunk - 1) / xml_read_chunk * xml_read_chunk;
-        std::unique_ptr<char[]> grown(new char[capacity_]);
+        std::unique_ptr<char[]> grown(new char[capacity_ + 1]);  // and the zero after the bytes
         if (kept_ > 0) std::memcpy(grown.get(), data_.get(), kept_);
         data_ = std::move(grown);
     }
@@ -347,6 +348,8 @@ std::span<char> xml_scanner::buffer(std::size_t at_least) {
 }
 
 bool xml_scanner::parse(std::size_t size, bool last, std::string& error) {
+    if (!data_) buffer();
+    data_[kept_ + size] = '\0';  // ends every run of name, text and value bytes without a bounds check
     const char* first = data_.get();
     const char* end = first + kept_ + size;
     const char* stop = first;
@@ -427,7 +430,7 @@ xml_scanner::step xml_scanner::scan_item(const char*& p, const char* end, bool l
 
 xml_scanner::step xml_scanner::text(const char*& p, const char* end, bool last) {
     const char* less = p;
-    while (less < end && plain_content[byte(less)]) ++less;
+    while (plain_content[byte(less)]) ++less;  // stops at the zero after the bytes
     if (less < end && *less == '<' && !open_.empty()) {  // the common case: plain text in an element
         if (handler_->text_target) handler_->text_target->append(p, static_cast<std::size_t>(less - p));
         p = less;
@@ -482,7 +485,7 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
             return bad_tag(p, end, last, quote, "an attribute value without quotes");
         }
         const char* close = quote + 1;
-        while (close < end && plain_attribute[byte(close)]) ++close;
+        while (plain_attribute[byte(close)]) ++close;  // stops at the zero after the bytes
         const bool plain = close < end && *close == *quote;
         if (!plain) close = static_cast<const char*>(std::memchr(close, *quote, static_cast<std::size_t>(end - close)));
         if (!close) return bad_tag(p, end, last, quote, "the part ends inside an attribute value");
