@@ -120,7 +120,7 @@ bool read_consistent_directory(std::span<const std::byte> bytes, std::vector<zip
     if (count == 0xFFFF || directory_size == zip64_marker || directory == zip64_marker) return false;
     if (end_record >= 20 && std::memcmp(e - 20, "PK\6\7", 4) == 0) return false;  // zip64 locator
     if (std::uint64_t{directory} + directory_size != end_record) return false;
-    entries.reserve(count);
+    entries.reserve(std::min<std::size_t>(count, directory_size / central_header_size));  // as many as can fit
     std::size_t at = directory;
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* c = data + at;
