@@ -86,12 +86,16 @@ void 游戏场景::检测滑动手机屏幕() {
             case engine::touch_phase::stationary: break;
         }
     }
-    if (输入.mouse_pressed) 滑动已处理 = false;
-    if (输入.mouse_held && !滑动已处理 && std::abs(输入.mouse_axis_x) > 1) {
+    constexpr engine::pointer_button 左键 = engine::pointer_button::left;
+    if (输入.went_down(左键)) 滑动已处理 = false;
+    // The horizontal mouse axis counts canvas pixels, so a swipe is the same stretch of the picture
+    // at every window size.
+    const float 横轴 = 输入.movement_since_press(左键).x;
+    if (输入.is_down(左键) && !滑动已处理 && std::abs(横轴) > 1) {
         滑动已处理 = true;
-        处理滑动操作(输入.mouse_axis_x > 0);
+        处理滑动操作(横轴 > 0);
     }
-    if (输入.mouse_released) 滑动已处理 = false;
+    if (输入.went_up(左键)) 滑动已处理 = false;
 }
 
 void 游戏场景::处理滑动操作(bool 向右滑动) {
