@@ -1,10 +1,11 @@
 // The real window under a virtual X display: mouse events pushed through SDL reach the game as a
-// player's would — a click starts it, a drag moves the fee slider, a swipe changes halls, Esc closes
-// the fee panel, the wheel scrolls a list, a long press and a swipe reach a pointer component, F11
-// fills the screen — the window is sized for the
-// display's density, the game's screen size, full-screen and cursor settings reach the window and the
-// player's own changes read back, real mouse input answers 方法's pointer queries, and ending
-// `arcade play` by a close (SIGTERM or SIGINT) writes the save.
+// player's would — a click starts it, a drag moves the fee slider, a swipe changes halls (the same
+// stretch of the canvas at every window size), Esc closes the fee panel, the wheel scrolls a list, a
+// long press and a swipe reach a pointer component, F11 fills the screen — the window is sized for
+// the display's density, the game's screen size, full-screen and cursor settings reach the window and
+// the player's own changes read back, real mouse input answers 方法's pointer queries, `arcade play`
+// opens the sound after its first frame is shown, and ending it by a close (SIGTERM or SIGINT) writes
+// the save.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -632,6 +633,19 @@ TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
     ASSERT_TRUE(fs::exists(存档)) << 游戏.日志();
     const arcade_run 检查 = run_arcade_process({"save", "check", 存档.string()});
     EXPECT_EQ(检查.status, 0) << 检查.out << 检查.err;
+}
+
+// Opening the sound may stall while SDL probes a device: the player sees the first frame before.
+TEST(游戏窗口, TheSoundOpensAfterTheFirstFrameIsShown) {
+    virtual_display& 屏 = virtual_display::get();
+    if (!屏.running()) GTEST_SKIP() << "no virtual X display, the window is not tried: " << 屏.why_not();
+    游戏进程 游戏("sound_order");
+    ASSERT_TRUE(游戏.已开始());
+    ASSERT_TRUE(游戏.等到("sound output opened")) << 游戏.日志();
+    const std::string 日志 = 游戏.日志();
+    const std::size_t 首帧 = 日志.find("first frame presented");
+    ASSERT_NE(首帧, std::string::npos) << 日志;
+    EXPECT_LT(首帧, 日志.find("sound output opened")) << 日志;
 }
 
 INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT),
