@@ -480,7 +480,7 @@ void 游戏场景::继续音乐() {
 void 游戏场景::声音开关() {
     播放音效("按钮点击");
     auto& 偏好 = engine::preferences();
-    if (偏好.get("音乐", 1) == 1 || 偏好.get("音效", 1) == 1) {
+    if (偏好.get("音乐", 1) != 0 || 偏好.get("音效", 1) != 0) {
         偏好.set("音乐", 0);
         偏好.set("音效", 0);
         停止音乐();
@@ -496,9 +496,10 @@ void 游戏场景::声音开关() {
 }
 
 void 游戏场景::更新声音状态() {
+    // Any switch but 0 is on, as the music and the effects take it.
     const auto& 偏好 = engine::preferences();
-    const bool 音乐 = 偏好.get("音乐", 1) == 1;
-    const bool 音效 = 偏好.get("音效", 1) == 1;
+    const bool 音乐 = 偏好.get("音乐", 1) != 0;
+    const bool 音效 = 偏好.get("音效", 1) != 0;
     设置对象显隐("声音开", 音乐 || 音效);
     设置对象显隐("声音关", !音乐 && !音效);
 }

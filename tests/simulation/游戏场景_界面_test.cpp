@@ -346,6 +346,40 @@ TEST_F(界面, TheSoundToggleSilencesBothAndBack) {
     EXPECT_FALSE(显示中("声音关"));
 }
 
+// A stored switch other than 0 and 1 (a hand-edited preferences file) is on, as the sound and the
+// settings dialog take it: the HUD icon shows what is heard, and a tap silences it.
+TEST_F(界面, TheSoundIconShowsWhatIsHeardWhateverNumberASwitchHolds) {
+    struct 情形 {
+        int 音乐, 音效;
+        bool 有声;
+    };
+    const 情形 情形们[] = {{0, -5, true}, {-5, 0, true}, {0, 2, true}, {1, 0, true}, {0, 0, false}};
+    for (const 情形& 这 : 情形们) {
+        SCOPED_TRACE("音乐 " + std::to_string(这.音乐) + ", 音效 " + std::to_string(这.音效));
+        w.reset();
+        engine::preferences().set("音乐", 这.音乐);
+        engine::preferences().set("音效", 这.音效);
+        载入();
+        开始();
+        auto* 音效 = 对象("音效").get_component<engine::audio_source>();
+        ASSERT_NE(音效, nullptr);
+        音效->stop();
+        场景->播放音效("按钮点击");
+        const bool 听得到 = 音效->playing() || 音乐()->playing();
+        EXPECT_EQ(听得到, 这.有声);
+        EXPECT_EQ(显示中("声音开"), 听得到);
+        EXPECT_EQ(显示中("声音关"), !听得到);
+        if (!听得到) continue;
+        按("声音开关");
+        EXPECT_EQ(engine::preferences().get("音乐"), 0);
+        EXPECT_EQ(engine::preferences().get("音效"), 0);
+        音效->stop();
+        场景->播放音效("按钮点击");
+        EXPECT_FALSE(音效->playing() || 音乐()->playing());
+        EXPECT_TRUE(显示中("声音关"));
+    }
+}
+
 TEST_F(界面, TurningTheSoundBackOnBringsTheHallsMusicBack) {
     开始();
     ASSERT_NE(音乐(), nullptr);
