@@ -23,10 +23,11 @@ std::unique_ptr<audio_backend>& backend_slot() {
     return backend;
 }
 
-// Every live source, in the order they were made, for a backend that arrives late.
+// Every live source, in the order they were made, for a backend that arrives late. Never freed:
+// sources still alive when the process ends leave it during its static destruction.
 std::vector<audio_source*>& live_sources() {
-    static std::vector<audio_source*> sources;
-    return sources;
+    static auto* sources = new std::vector<audio_source*>;
+    return *sources;
 }
 
 }  // namespace
