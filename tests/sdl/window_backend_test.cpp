@@ -373,7 +373,7 @@ TEST_F(真实窗口, ASwipeIsTheSameStretchOfTheCanvasAtEveryWindowSize) {
     const vec2 起{300, 1250};
     const auto 拖 = [&](float 每帧, int 帧数) {
         // A release over a machine is a tap on it, and the panel it opens locks swipes.
-        for (int i = 0; i < 3 && 场景->禁用滑动检测; ++i) 键(SDLK_ESCAPE);
+        for (int i = 0; i < 3 && (场景->禁用滑动检测 || 场景->有面板打开()); ++i) 键(SDLK_ESCAPE);
         场景->进入街机厅();
         移到(起);
         帧();
