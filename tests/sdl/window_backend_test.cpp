@@ -394,8 +394,8 @@ TEST_F(真实窗口, ASwipeIsTheSameStretchOfTheCanvasAtEveryWindowSize) {
         int 宽 = 0, 高 = 0;
         SDL_GetWindowSize(窗口->window(), &宽, &高);
         ASSERT_EQ(宽, 大小.x);
-        EXPECT_EQ(拖(60, 1), 2) << "60 canvas pixels in a frame swipe";
-        EXPECT_EQ(拖(-60, 1), 3);
+        EXPECT_EQ(拖(30, 1), 2) << "30 canvas pixels in a frame swipe (more than 20)";
+        EXPECT_EQ(拖(-30, 1), 3);
         EXPECT_EQ(拖(15, 8), 1) << "15 canvas pixels a frame never do";
     }
 }
