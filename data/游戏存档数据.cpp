@@ -188,16 +188,10 @@ void 游戏存档数据::更新本月热门游戏() {
 }
 
 void 游戏存档数据::补全设备词条() {
-    for (const auto& [类型, 列表] : 设备字典) {
-        for (const auto& 设备 : 列表) {
-            if (!设备) continue;
-            std::string 名单;
-            for (词条类型 补上 : 设备->补全词条()) 名单 += (名单.empty() ? "" : "、") + 词条类型名称(补上);
-            if (!名单.empty())
-                engine::log_warning("存档中的设备 " + 设备->主机名称 + "（主机ID " + std::to_string(设备->主机ID) +
-                                    "）缺少词条 " + 名单 + "，已补为 0 级");
-        }
-    }
+    for (const std::string& 说明 : 缺少词条的设备()) engine::log_warning("存档中的" + 说明 + "，已补为 0 级");
+    for (const auto& [类型, 列表] : 设备字典)
+        for (const auto& 设备 : 列表)
+            if (设备) 设备->补全词条();
 }
 
 float 游戏存档数据::热门游戏收益加成(std::int32_t 游戏ID) const {

@@ -24,10 +24,15 @@ std::int32_t 等级数值(std::int32_t 基础, std::int32_t 等级, float 比例
 
 设备类::设备类() { 补全词条(); }
 
-std::vector<词条类型> 设备类::补全词条() {
-    std::vector<词条类型> 补上;
+std::vector<词条类型> 设备类::缺少词条() const {
+    std::vector<词条类型> 缺少;
     for (std::int32_t i = 0; i < 词条类型数量; ++i)
-        if (!词条字典.contains(static_cast<词条类型>(i))) 补上.push_back(static_cast<词条类型>(i));
+        if (!词条字典.contains(static_cast<词条类型>(i))) 缺少.push_back(static_cast<词条类型>(i));
+    return 缺少;
+}
+
+std::vector<词条类型> 设备类::补全词条() {
+    std::vector<词条类型> 补上 = 缺少词条();
     if (补上.empty()) return 补上;
     engine::ordered_map<词条类型, 设备词条> 完整;
     for (std::int32_t i = 0; i < 词条类型数量; ++i) {
