@@ -1,11 +1,11 @@
 // The real window under a virtual X display: mouse events pushed through SDL reach the game as a
 // player's would — a click starts it, a drag moves the fee slider, a swipe changes halls (the same
 // stretch of the canvas at every window size), Esc closes the fee panel, the wheel scrolls a list, a
-// long press and a swipe reach a pointer component, F11 fills the screen — the window is sized for
-// the display's density, the game's screen size, full-screen and cursor settings reach the window and
-// the player's own changes read back, real mouse input answers 方法's pointer queries, `arcade play`
-// opens the sound after its first frame is shown, and ending it by a close (SIGTERM or SIGINT) writes
-// the save.
+// long press and a swipe reach a pointer component, F11 fills the screen, the advert overlay pays only
+// when closed after its countdown — the window is sized for the display's density, the game's screen
+// size, full-screen and cursor settings reach the window and the player's own changes read back, real
+// mouse input answers 方法's pointer queries, `arcade play` opens the sound after its first frame is
+// shown, and ending it by a close (SIGTERM or SIGINT) writes the save.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "framework/UI组件.h"
 #include "platform/display.h"
 #include "platform/frame_driver.h"
+#include "platform/local_advert_provider.h"
 #include "platform/sdl/sprite_raster.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
@@ -398,6 +399,68 @@ TEST_F(真实窗口, ASwipeIsTheSameStretchOfTheCanvasAtEveryWindowSize) {
         EXPECT_EQ(拖(-30, 1), 3);
         EXPECT_EQ(拖(15, 8), 1) << "15 canvas pixels a frame never do";
     }
+}
+
+// The desktop's advert network in the window: the overlay stands over the game and takes the
+// player's real clicks; closing it after the countdown pays, skipping it before does not.
+class 真实窗口广告 : public 真实窗口 {
+protected:
+    void SetUp() override {
+        真实窗口::SetUp();
+        if (IsSkipped()) return;
+        engine::local_advert_settings 本地;
+        本地.load_seconds = 0.1f;
+        本地.watch_seconds = 0.25f;
+        本地.overlay_template = "预制体/广告画面";
+        engine::set_advert_network(std::make_unique<engine::local_advert_provider>(本地, 1));
+        广告网络 = nullptr;  // the fixture's scripted network is gone
+        gg::单例()->初始化广告();
+        点("开始游戏");
+        键(SDLK_ESCAPE);  // the news a new game opens on
+        点("招财猫");
+        秒(0.2f);  // the advert loads
+    }
+    // The centre of a button of the overlay, which sits on a canvas of its own.
+    vec2 广告按钮(const char* 名称) {
+        for (engine::scene_object* 顶 : w.roots())
+            if (engine::scene_object* 对象 = 顶->name() == 名称 ? 顶 : 顶->find_descendant(名称))
+                if (对象->active_in_hierarchy()) return 中心(*对象);
+        ADD_FAILURE() << "no shown " << 名称;
+        return {};
+    }
+    // The lucky-cat panel's advert button.
+    void 点招财猫(const char* 名称) {
+        engine::scene_object* 面板 = 所属对象(*根, "招财猫广告");
+        engine::scene_object* 按钮 = 面板 ? 所属对象(*面板, 名称) : nullptr;
+        ASSERT_NE(按钮, nullptr) << 名称;
+        点在(中心(*按钮));
+    }
+    void 点广告(const char* 名称) { 点在(广告按钮(名称)); }
+    void 点在(vec2 p) {
+        移到(p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONUP, p);
+        帧(3);  // the network's events, then the reward a frame later
+    }
+};
+
+TEST_F(真实窗口广告, ClosingTheOverlayAfterItsCountdownPays) {
+    ASSERT_TRUE(gg::单例()->检测广告是否准备好());
+    点招财猫("广告1");
+    秒(0.4f);
+    EXPECT_FALSE(存档().自动拾取网费) << "nothing before the overlay is closed";
+    点广告(engine::local_advert_provider::close_button);
+    EXPECT_TRUE(存档().自动拾取网费);
+}
+
+TEST_F(真实窗口广告, SkippingTheOverlayBeforeItsEndPaysNothing) {
+    点招财猫("广告1");
+    点广告(engine::local_advert_provider::skip_button);
+    秒(0.4f);
+    EXPECT_FALSE(存档().自动拾取网费);
+    EXPECT_TRUE(日志.contains(engine::log_level::info, "广告播放结束，开始预加载下一个广告"));
 }
 
 TEST_F(真实窗口, TheWheelScrollsAListUnderThePointer) {
