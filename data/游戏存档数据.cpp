@@ -187,6 +187,13 @@ void 游戏存档数据::更新本月热门游戏() {
     }
 }
 
+void 游戏存档数据::补全设备词条() {
+    for (const std::string& 说明 : 缺少词条的设备()) engine::log_warning("存档中的" + 说明 + "，已补为 0 级");
+    for (const auto& [类型, 列表] : 设备字典)
+        for (const auto& 设备 : 列表)
+            if (设备) 设备->补全词条();
+}
+
 float 游戏存档数据::热门游戏收益加成(std::int32_t 游戏ID) const {
     if (!本月热门游戏) return 0;
     for (std::size_t i = 0; i < 热门位数 && i < 本月热门游戏->size(); ++i) {
