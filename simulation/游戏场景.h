@@ -195,6 +195,8 @@ private:
     void 播放房间音乐();
     void 收起网费面板();
     void 关闭最上层面板();
+    // Whether a panel, the dialog or the fee panel shows: no hall changes under it.
+    bool 换厅被遮挡();
     // Opens the panel on the named object; a missing one is the lookup's one warning and opens nothing.
     bool 打开菜单面板(const std::string& 对象名字, bool 禁用滑动);
     void 初始化广告();

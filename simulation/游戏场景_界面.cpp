@@ -78,7 +78,7 @@ void 游戏场景::检测滑动手机屏幕() {
             case engine::touch_phase::moved:
                 if (!滑动已处理 && std::abs(触摸.delta_position.x) > 500) {
                     滑动已处理 = true;
-                    处理滑动操作(触摸.delta_position.x > 0);
+                    if (!换厅被遮挡()) 处理滑动操作(触摸.delta_position.x > 0);
                 }
                 break;
             case engine::touch_phase::ended:
@@ -89,7 +89,7 @@ void 游戏场景::检测滑动手机屏幕() {
     if (输入.mouse_pressed) 滑动已处理 = false;
     if (输入.mouse_held && !滑动已处理 && std::abs(输入.mouse_axis_x) > 1) {
         滑动已处理 = true;
-        处理滑动操作(输入.mouse_axis_x > 0);
+        if (!换厅被遮挡()) 处理滑动操作(输入.mouse_axis_x > 0);
     }
     if (输入.mouse_released) 滑动已处理 = false;
 }
@@ -237,13 +237,21 @@ bool 网费面板已打开(const engine::scene_object& 面板) {
 
 }  // namespace
 
+// A month's news opening over another panel clears the swipe lock when it closes, while the panel
+// under it still shows: what is drawn decides, looked at only when a swipe or a key would act.
+bool 游戏场景::换厅被遮挡() {
+    if (有面板打开()) return true;
+    const engine::scene_object* 网费面板 = 获取对象("调整网费面板");
+    return 网费面板 && 网费面板已打开(*网费面板);
+}
+
 void 游戏场景::检测按键() {
     const engine::input_state& 输入 = engine::input();
     if (输入.key_pressed(engine::key::escape)) 关闭最上层面板();
     const bool 左键 = 输入.key_pressed(engine::key::left), 右键 = 输入.key_pressed(engine::key::right);
     // Looking through the panels is the costly part, and most frames have no arrow key to check.
     if (!左键 && !右键) return;
-    if (所在场景 == 0 || 禁用滑动检测 || 有面板打开()) return;
+    if (所在场景 == 0 || 禁用滑动检测 || 换厅被遮挡()) return;
     const auto 显示中 = [this](const char* 名) {
         const engine::scene_object* 对象 = 获取对象(名);
         return 对象 && 对象->active_in_hierarchy();
