@@ -202,6 +202,8 @@ private:
     void 初始化广告();
     void 打开新闻面板();
     void 打开离线收益面板();
+    // The hall container back at the arcade hall, without a slide.
+    void 显示街机厅();
     // "开始游戏" for a new save, "继续游戏" otherwise.
     void 更新开始游戏文本();
 

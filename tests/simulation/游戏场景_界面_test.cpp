@@ -168,6 +168,26 @@ TEST_F(界面, ArrowsMoveBetweenTheThreeHalls) {
     EXPECT_FALSE(显示中("向右"));
 }
 
+// Home from another hall and in again: the arcade hall is where the player stands, so it is what
+// shows, not the hall left behind (uncovered when locked, its machines open to taps).
+TEST_F(界面, EnteringAgainShowsTheArcadeHallWhicheverHallWasLeft) {
+    for (const char* 箭头 : {"向右", "向左"}) {
+        SCOPED_TRACE(箭头);
+        开始();
+        if (面板打开("新闻面板")) 关掉("新闻面板");
+        if (面板打开("离线收益面板")) 关掉("离线收益面板");
+        按(箭头);
+        过(0.6f);
+        ASSERT_NE(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+        开始();
+        过(0.6f);
+        EXPECT_EQ(场景->所在场景, 1);
+        EXPECT_EQ(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+    }
+}
+
 TEST_F(界面, LockedHallsShowTheirCoverWithThePrice) {
     开始();
     场景->向左();
