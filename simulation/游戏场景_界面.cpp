@@ -78,7 +78,7 @@ void 游戏场景::检测滑动手机屏幕() {
             case engine::touch_phase::moved:
                 if (!滑动已处理 && std::abs(触摸.delta_position.x) > 500) {
                     滑动已处理 = true;
-                    if (!换厅被遮挡()) 处理滑动操作(触摸.delta_position.x > 0);
+                    处理滑动操作(触摸.delta_position.x > 0);
                 }
                 break;
             case engine::touch_phase::ended:
@@ -89,12 +89,15 @@ void 游戏场景::检测滑动手机屏幕() {
     if (输入.mouse_pressed) 滑动已处理 = false;
     if (输入.mouse_held && !滑动已处理 && std::abs(输入.mouse_axis_x) > 1) {
         滑动已处理 = true;
-        if (!换厅被遮挡()) 处理滑动操作(输入.mouse_axis_x > 0);
+        处理滑动操作(输入.mouse_axis_x > 0);
     }
     if (输入.mouse_released) 滑动已处理 = false;
 }
 
+// A panel closed above another clears the lock while the one below stays open (the month's news over a
+// shop or the fee panel): the halls behind what shows stay still, as they do for the arrow keys.
 void 游戏场景::处理滑动操作(bool 向右滑动) {
+    if (换厅被遮挡()) return;
     if (向右滑动)
         向左();
     else
@@ -237,8 +240,7 @@ bool 网费面板已打开(const engine::scene_object& 面板) {
 
 }  // namespace
 
-// A month's news opening over another panel clears the swipe lock when it closes, while the panel
-// under it still shows: what is drawn decides, looked at only when a swipe or a key would act.
+// Looked at only when a swipe or a key would act, so other frames pay nothing for it.
 bool 游戏场景::换厅被遮挡() {
     if (有面板打开()) return true;
     const engine::scene_object* 网费面板 = 获取对象("调整网费面板");

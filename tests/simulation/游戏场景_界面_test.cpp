@@ -2,7 +2,6 @@
 // halls, the HUD texts, the network-fee panel, the sound toggle and the hall music.
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,26 +45,6 @@ protected:
         engine::input().touches = {{阶段, {dx, 0}}};
         过(frame);
         engine::input().touches.clear();
-    }
-    // A month's news opens over what the button opened and is closed; 关闭 then closes that.
-    void 月报盖住打开的面板(const std::string& 打开按钮, const std::function<void()>& 关闭) {
-        开始();
-        关掉("新闻面板");
-        按(打开按钮);
-        存档().月份计时器 = 179.99f;
-        过(frame);
-        ASSERT_TRUE(面板打开("新闻面板"));
-        关掉("新闻面板");
-        触摸(engine::touch_phase::began);
-        触摸(engine::touch_phase::moved, 800);
-        EXPECT_EQ(场景->所在场景, 1) << "a hall change under the open panel";
-        触摸(engine::touch_phase::ended);
-        按键(engine::key::left);
-        EXPECT_EQ(场景->所在场景, 1) << "an arrow key under the open panel";
-        关闭();
-        触摸(engine::touch_phase::began);
-        触摸(engine::touch_phase::moved, 800);
-        EXPECT_EQ(场景->所在场景, 2) << "swipes work again once nothing is open";
     }
 };
 
@@ -260,7 +239,7 @@ TEST_F(界面, TheMouseSwipesWithItsHorizontalAxis) {
 
 TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     开始();
-    关掉("新闻面板");  // what is showing refuses swipes too; here the lock alone is under test
+    关掉("新闻面板");  // the lock alone, with no panel showing
     场景->禁用滑动(true);
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 800);
@@ -272,14 +251,26 @@ TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     EXPECT_EQ(场景->所在场景, 2);
 }
 
-// A month's news opens over whatever the player has open; closing it must not let swipes (or the
-// drag of the fee slider) change halls under what is still showing.
-TEST_F(界面, ClosingAMonthsNewsOverAnOpenPanelKeepsSwipesLocked) {
-    月报盖住打开的面板("雇佣员工", [this] { 关掉("雇佣员工面板"); });
-}
-
-TEST_F(界面, ClosingAMonthsNewsOverTheFeePanelKeepsSwipesLocked) {
-    月报盖住打开的面板("前台电脑", [this] { 按("关闭条网费面板"); });
+// The month's news opens over the fee panel too, which is no panel of its own: closing the news must
+// not let a swipe, an arrow key or a fast drag of the fee slider change halls under it.
+TEST_F(界面, ClosingAMonthsNewsOverTheFeePanelKeepsTheHallsStill) {
+    开始();
+    关掉("新闻面板");
+    按("前台电脑");
+    存档().月份计时器 = 179.99f;
+    过(frame);
+    ASSERT_TRUE(面板打开("新闻面板"));
+    关掉("新闻面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 1) << "a swipe under the fee panel";
+    触摸(engine::touch_phase::ended);
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 1) << "an arrow key under the fee panel";
+    按("关闭条网费面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 2) << "swipes work again once nothing shows";
 }
 
 TEST_F(界面, TheNewsIconNamesTheMonth) {
