@@ -86,12 +86,16 @@ void 游戏场景::检测滑动手机屏幕() {
             case engine::touch_phase::stationary: break;
         }
     }
-    if (输入.mouse_pressed) 滑动已处理 = false;
-    if (输入.mouse_held && !滑动已处理 && std::abs(输入.mouse_axis_x) > 1) {
+    constexpr engine::pointer_button 左键 = engine::pointer_button::left;
+    if (输入.went_down(左键)) 滑动已处理 = false;
+    // The horizontal mouse axis counts canvas pixels, so a swipe is the same stretch of the picture
+    // at every window size.
+    const float 横轴 = 输入.movement_since_press(左键).x;
+    if (输入.is_down(左键) && !滑动已处理 && std::abs(横轴) > 1) {
         滑动已处理 = true;
-        处理滑动操作(输入.mouse_axis_x > 0);
+        处理滑动操作(横轴 > 0);
     }
-    if (输入.mouse_released) 滑动已处理 = false;
+    if (输入.went_up(左键)) 滑动已处理 = false;
 }
 
 // A panel closed above another clears the lock while the one below stays open (the month's news over a
@@ -486,7 +490,7 @@ void 游戏场景::继续音乐() {
 void 游戏场景::声音开关() {
     播放音效("按钮点击");
     auto& 偏好 = engine::preferences();
-    if (偏好.get("音乐", 1) == 1 || 偏好.get("音效", 1) == 1) {
+    if (偏好.get("音乐", 1) != 0 || 偏好.get("音效", 1) != 0) {
         偏好.set("音乐", 0);
         偏好.set("音效", 0);
         停止音乐();
@@ -502,9 +506,10 @@ void 游戏场景::声音开关() {
 }
 
 void 游戏场景::更新声音状态() {
+    // Any switch but 0 is on, as the music and the effects take it.
     const auto& 偏好 = engine::preferences();
-    const bool 音乐 = 偏好.get("音乐", 1) == 1;
-    const bool 音效 = 偏好.get("音效", 1) == 1;
+    const bool 音乐 = 偏好.get("音乐", 1) != 0;
+    const bool 音效 = 偏好.get("音效", 1) != 0;
     设置对象显隐("声音开", 音乐 || 音效);
     设置对象显隐("声音关", !音乐 && !音效);
 }
