@@ -99,6 +99,8 @@ public:
     // the machine: an offer is taken into the affix of its type, so without it the offer would wait
     // for ever and the machine could not be upgraded again.
     void 补全设备词条();
+    // A multiplier the fee slider cannot show (from a file made elsewhere) is brought back into 1–5.
+    void 校正网费倍率();
     // The first ranking row within reach of 人气, or a row of rank 100 with no bonus.
     std::shared_ptr<游戏厅排名> 我的游戏厅排名() const;
 

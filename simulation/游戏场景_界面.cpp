@@ -99,9 +99,9 @@ void 游戏场景::检测滑动手机屏幕() {
 }
 
 // A panel closed above another clears the lock while the one below stays open (the month's news over a
-// shop): the halls behind an open panel stay still, as they do for the arrow keys.
+// shop or the fee panel): the halls behind what shows stay still, as they do for the arrow keys.
 void 游戏场景::处理滑动操作(bool 向右滑动) {
-    if (有面板打开()) return;
+    if (换厅被遮挡()) return;
     if (向右滑动)
         向左();
     else
@@ -244,13 +244,20 @@ bool 网费面板已打开(const engine::scene_object& 面板) {
 
 }  // namespace
 
+// Looked at only when a swipe or a key would act, so other frames pay nothing for it.
+bool 游戏场景::换厅被遮挡() {
+    if (有面板打开()) return true;
+    const engine::scene_object* 网费面板 = 获取对象("调整网费面板");
+    return 网费面板 && 网费面板已打开(*网费面板);
+}
+
 void 游戏场景::检测按键() {
     const engine::input_state& 输入 = engine::input();
     if (输入.key_pressed(engine::key::escape)) 关闭最上层面板();
     const bool 左键 = 输入.key_pressed(engine::key::left), 右键 = 输入.key_pressed(engine::key::right);
     // Looking through the panels is the costly part, and most frames have no arrow key to check.
     if (!左键 && !右键) return;
-    if (所在场景 == 0 || 禁用滑动检测 || 有面板打开()) return;
+    if (所在场景 == 0 || 禁用滑动检测 || 换厅被遮挡()) return;
     const auto 显示中 = [this](const char* 名) {
         const engine::scene_object* 对象 = 获取对象(名);
         return 对象 && 对象->active_in_hierarchy();

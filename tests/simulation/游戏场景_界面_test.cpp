@@ -147,6 +147,26 @@ TEST_F(界面, ArrowsMoveBetweenTheThreeHalls) {
     EXPECT_FALSE(显示中("向右"));
 }
 
+// Home from another hall and in again: the arcade hall is where the player stands, so it is what
+// shows, not the hall left behind (uncovered when locked, its machines open to taps).
+TEST_F(界面, EnteringAgainShowsTheArcadeHallWhicheverHallWasLeft) {
+    for (const char* 箭头 : {"向右", "向左"}) {
+        SCOPED_TRACE(箭头);
+        开始();
+        if (面板打开("新闻面板")) 关掉("新闻面板");
+        if (面板打开("离线收益面板")) 关掉("离线收益面板");
+        按(箭头);
+        过(0.6f);
+        ASSERT_NE(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+        开始();
+        过(0.6f);
+        EXPECT_EQ(场景->所在场景, 1);
+        EXPECT_EQ(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+    }
+}
+
 TEST_F(界面, LockedHallsShowTheirCoverWithThePrice) {
     开始();
     场景->向左();
@@ -265,6 +285,28 @@ TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 800);
     EXPECT_EQ(场景->所在场景, 2);
+}
+
+// The month's news opens over the fee panel too, which is no panel of its own: closing the news must
+// not let a swipe, an arrow key or a fast drag of the fee slider change halls under it.
+TEST_F(界面, ClosingAMonthsNewsOverTheFeePanelKeepsTheHallsStill) {
+    开始();
+    关掉("新闻面板");
+    按("前台电脑");
+    存档().月份计时器 = 179.99f;
+    过(frame);
+    ASSERT_TRUE(面板打开("新闻面板"));
+    关掉("新闻面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 1) << "a swipe under the fee panel";
+    触摸(engine::touch_phase::ended);
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 1) << "an arrow key under the fee panel";
+    按("关闭条网费面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 2) << "swipes work again once nothing shows";
 }
 
 TEST_F(界面, TheNewsIconNamesTheMonth) {
