@@ -13,10 +13,6 @@
 namespace engine::sdl {
 namespace {
 
-struct renderer_closer {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 struct text_library {
     bool ready = TTF_Init() == 0;
     ~text_library() {
@@ -40,14 +36,12 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         return false;
     }
     {
-        std::unique_ptr<SDL_Renderer, renderer_closer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-        if (!renderer) {
+        scene_renderer scene(surface.get());
+        if (!scene.ready()) {
             error = std::string("the software renderer cannot start: ") + SDL_GetError();
             return false;
         }
-        scene_renderer scene(renderer.get());
         scene.draw(w);
-        SDL_RenderPresent(renderer.get());  // a software renderer has drawn into the surface already
     }
     // The file is closed here, not by the PNG writer, which ignores a failing close: the last bytes
     // reach the disk only then.

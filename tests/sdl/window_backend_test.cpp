@@ -237,11 +237,7 @@ TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
     ASSERT_EQ(窗口画面->w, 1080);
     ASSERT_EQ(窗口画面->h, 1920);
     engine::sdl::surface_ptr 截图(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
-    {
-        std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> 渲染(SDL_CreateSoftwareRenderer(截图.get()),
-                                                                  SDL_DestroyRenderer);
-        engine::sdl::scene_renderer(渲染.get()).draw(w);
-    }
+    engine::sdl::scene_renderer(截图.get()).draw(w);
     engine::sdl::surface_ptr 所见(SDL_ConvertSurfaceFormat(窗口画面, SDL_PIXELFORMAT_ARGB8888, 0));
     int 不同 = 0;
     for (int y = 0; y < 1920; ++y) {
