@@ -248,6 +248,28 @@ TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
     EXPECT_EQ(不同, 0);
 }
 
+// A resize gives the window a new surface from SDL; the frame follows it at the new size, and once
+// the new scale has held, shows what a screenshot of that size shows.
+TEST_F(真实窗口, AResizedWindowShowsTheFrameDrawnForItsNewSize) {
+    点("开始游戏");
+    SDL_SetWindowSize(窗口->window(), 540, 960);
+    帧(12);  // sprites are rasterized for a new scale after it has held for ten frames
+    SDL_Surface* 窗口画面 = SDL_GetWindowSurface(窗口->window());
+    ASSERT_NE(窗口画面, nullptr) << SDL_GetError();
+    ASSERT_EQ(窗口画面->w, 540);
+    ASSERT_EQ(窗口画面->h, 960);
+    engine::sdl::surface_ptr 截图(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::sdl::scene_renderer(截图.get()).draw(w);
+    engine::sdl::surface_ptr 所见(SDL_ConvertSurfaceFormat(窗口画面, SDL_PIXELFORMAT_ARGB8888, 0));
+    int 不同 = 0;
+    for (int y = 0; y < 960; ++y) {
+        const auto* 行一 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(所见->pixels) + y * 所见->pitch);
+        const auto* 行二 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(截图->pixels) + y * 截图->pitch);
+        for (int x = 0; x < 540; ++x) 不同 += (行一[x] & 0xFFFFFF) != (行二[x] & 0xFFFFFF);
+    }
+    EXPECT_EQ(不同, 0);
+}
+
 // The software renderer does not wait for the display; with vertical sync on, the window keeps its
 // frames to the display's rate itself.
 TEST_F(真实窗口, WithVerticalSyncOnAFrameLastsAtLeastOneRefresh) {
