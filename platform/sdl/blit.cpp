@@ -88,6 +88,11 @@ SDL_Rect clipped(const SDL_Rect& rect, const SDL_Rect& clip) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.w > 0 && inner.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
 void fill(SDL_Surface& canvas, const SDL_Rect& area, const SDL_Rect& clip, SDL_Color colour) {
     const SDL_Rect on = clipped(clipped(area, clip), {0, 0, canvas.w, canvas.h});
     if (on.w == 0 || on.h == 0) return;
@@ -126,6 +131,20 @@ void copy(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& canvas, SDL_Po
         else
             copy_abgr_row(src, dst, on.w);
     }
+}
+
+surface_ptr mirrored(const SDL_Surface& picture) {
+    surface_ptr out(SDL_CreateRGBSurfaceWithFormat(0, picture.w, picture.h, 32, picture.format->format));
+    if (!out) return nullptr;
+    for (int y = 0; y < picture.h; ++y) std::reverse_copy(row_of(picture, 0, y), row_of(picture, picture.w, y), row_of(*out, 0, y));
+    return out;
+}
+
+surface_ptr resampled(const SDL_Surface& picture, const SDL_Rect& from, int w, int h) {
+    surface_ptr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picture.format->format));
+    SDL_Rect source = from, whole{0, 0, w, h};
+    if (!out || SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&picture), &source, out.get(), &whole) != 0) return nullptr;
+    return out;
 }
 
 bool show(SDL_Surface& canvas, SDL_Surface& window_surface) {

@@ -5,10 +5,15 @@
 #pragma once
 #include <SDL.h>
 
+#include "platform/sdl/sprite_raster.h"
+
 namespace engine::sdl::blit {
 
 // The part of rect inside clip; w or h is 0 when they do not meet.
 SDL_Rect clipped(const SDL_Rect& rect, const SDL_Rect& clip);
+
+// Whether inner lies wholly inside outer (an empty inner does not).
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner);
 
 // Fills the area's part inside clip: a colour at full strength replaces the pixels, a translucent
 // one blends over them as SDL_BLENDMODE_BLEND does.
@@ -22,6 +27,13 @@ bool copies_from(const SDL_Surface& picture);
 // SDL_BLENDMODE_BLEND does.
 void copy(const SDL_Surface& picture, SDL_Rect from, SDL_Surface& canvas, SDL_Point to, const SDL_Rect& clip,
           bool blend);
+
+// The picture mirrored left to right, in its own format.
+surface_ptr mirrored(const SDL_Surface& picture);
+
+// The picture's `from` rectangle resampled to w x h, in its own format, as SDL's renderer resamples
+// a picture drawn at another size with linear filtering.
+surface_ptr resampled(const SDL_Surface& picture, const SDL_Rect& from, int w, int h);
 
 // The finished canvas onto a window's surface of the same size: row copies where the window keeps
 // pixels as the canvas does, SDL's conversion otherwise.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/animator.h"
@@ -48,6 +49,8 @@ constexpr float callout_gap = 6;
 // A callout moves this part of the way to its new place each frame, so bubbles that swap places
 // glide instead of jumping; within half a pixel it is there.
 constexpr float callout_ease = 0.25f;
+// A picture keeps its resampled pixels for this many sizes (a badge and its hover size, say).
+constexpr std::size_t kept_sizes = 2;
 // Around a text, an image that fits it leaves this margin, in the object's own units.
 constexpr vec2 text_margin{30, 14};
 
@@ -238,7 +241,7 @@ void visit_in_draw_order(const world& w, const std::function<void(scene_object&)
     walk_in_draw_order(w, visit, [](const callout_layer&, const std::vector<scene_object*>&) {});
 }
 
-scene_renderer::scene_renderer(SDL_Surface* canvas) : canvas_(canvas), font_([] {
+scene_renderer::scene_renderer(SDL_Surface* canvas, pixel_loops loops) : canvas_(canvas), loops_(loops), font_([] {
     std::string error;
     cjk_font font(error);
     if (!error.empty()) log_error("texts are not drawn: " + error);
@@ -276,6 +279,7 @@ void scene_renderer::start_renderer() {
 // Our own loops draw where SDL's renderer puts the reference canvas at the canvas's corner: with the
 // canvas's proportions within SDL's tolerance (its own is 0.0001) there are no letterbox bars.
 bool scene_renderer::own_pixels() const {
+    if (loops_ == pixel_loops::sdl_only) return false;
     const double wanted = double(reference_width) / reference_height;
     return canvas_->h > 0 && std::abs(double(canvas_->w) / canvas_->h - wanted) < 0.00005;
 }
@@ -315,38 +319,106 @@ void scene_renderer::copy_to_rect(const picture_draw& how, const SDL_Rect* src, 
     const bool mirrored = ux * vy - uy * vx > 0;
     const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
     SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    const SDL_Rect whole{0, 0, how.picture.pixels->w, how.picture.pixels->h};
     if (angle == 0 && !mirrored) {
-        const SDL_Rect whole{0, 0, how.picture.pixels->w, how.picture.pixels->h};
         float scale = 1;
         SDL_RenderGetScale(renderer_, &scale, nullptr);
         if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
         copy_unturned(how, src ? *src : whole, dst);
+    } else if (angle == 0 && copy_mirrored(how, src ? *src : whole, dst)) {
     } else if (SDL_Texture* texture = texture_of(how)) {
+        clear_unless_covered({});
         SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 }
 
-// A copy at the picture's own size, untinted, is ours (rows copied or blended); anything else is
-// resampled or tinted by SDL.
-void scene_renderer::copy_unturned(const picture_draw& how, const SDL_Rect& src, SDL_FRect dst) {
+// Where SDL's renderer puts a copy: scaled to output pixels, then truncated.
+SDL_Rect scene_renderer::on_canvas(const SDL_FRect& dst) const {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    // Where SDL's renderer puts the copy: scaled to output pixels, then truncated.
-    const SDL_Rect on{int(dst.x * sx), int(dst.y * sy), int(dst.w * sx), int(dst.h * sy)};
+    return {int(dst.x * sx), int(dst.y * sy), int(dst.w * sx), int(dst.h * sy)};
+}
+
+bool scene_renderer::own_copy(const picture_draw& how) const {
     const SDL_Color t = how.tint;
-    const bool untinted = (t.r & t.g & t.b & t.a) == 255;
-    if (own_pixels() && untinted && on.w == src.w && on.h == src.h && blit::copies_from(*how.picture.pixels)) {
-        SDL_RenderFlush(renderer_);
-        blit::copy(*how.picture.pixels, src, *canvas_, {on.x, on.y}, clip_, how.blend);
-    } else if (SDL_Texture* texture = texture_of(how)) {
+    return own_pixels() && (t.r & t.g & t.b & t.a) == 255 && blit::copies_from(*how.picture.pixels);
+}
+
+// Our rows, exactly as SDL would lay them: an untinted copy at the picture's own size; or resized,
+// from the picture as SDL resamples it (kept for the next frames), unless a clip cuts it inside the
+// canvas (SDL then resamples only the part that shows). Anything else is SDL's.
+void scene_renderer::copy_unturned(const picture_draw& how, const SDL_Rect& src, SDL_FRect dst) {
+    const SDL_Rect on = on_canvas(dst);
+    if (own_copy(how) && on.w == src.w && on.h == src.h) {
+        lay(*how.picture.pixels, src, on, how.blend);
+        return;
+    }
+    const SDL_Rect canvas{0, 0, canvas_->w, canvas_->h};
+    const bool cut_inside = blit::contains(canvas, on) && !blit::contains(clip_, on);
+    if (own_copy(how) && on.w > 0 && on.h > 0 && !cut_inside) {
+        if (const SDL_Surface* resized = resized_of(how.picture, src, on.w, on.h)) {
+            lay(*resized, {0, 0, on.w, on.h}, on, how.blend);
+            return;
+        }
+    }
+    if (SDL_Texture* texture = texture_of(how)) {
+        clear_unless_covered({});
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     }
+}
+
+// A whole picture mirrored at its own size on a canvas at full scale is the mirrored picture
+// copied. SDL turns it through other arithmetic at any other scale, and blends part of a picture
+// as it blends a picture of another format.
+bool scene_renderer::copy_mirrored(const picture_draw& how, const SDL_Rect& src, const SDL_FRect& dst) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_Rect on = on_canvas(dst);
+    picture_pixels& picture = how.picture;
+    const SDL_Rect whole{0, 0, picture.pixels->w, picture.pixels->h};
+    if (sx != 1 || sy != 1 || !own_copy(how) || !SDL_RectEquals(&src, &whole) || on.w != src.w || on.h != src.h)
+        return false;
+    if (!picture.mirrored) picture.mirrored = blit::mirrored(*picture.pixels);
+    if (!picture.mirrored) return false;
+    lay(*picture.mirrored, whole, on, how.blend);
+    return true;
+}
+
+void scene_renderer::lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend) {
+    SDL_RenderFlush(renderer_);
+    // Only opaque pictures are copied without blending.
+    clear_unless_covered(blend ? SDL_Rect{} : blit::clipped(on, clip_));
+    blit::copy(pixels, from, *canvas_, {on.x, on.y}, clip_, blend);
+}
+
+// The picture resampled to w x h as SDL resamples it, kept for the frames that follow; a picture
+// keeps its last few sizes (one that keeps changing size is resampled each frame, as SDL would).
+const SDL_Surface* scene_renderer::resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h) {
+    auto same = [&](const picture_pixels::resized& r) {
+        return r.w == w && r.h == h && SDL_RectEquals(&r.from, &src);
+    };
+    if (auto found = std::find_if(picture.sizes.begin(), picture.sizes.end(), same); found != picture.sizes.end())
+        return found->pixels.get();
+    surface_ptr pixels = blit::resampled(*picture.pixels, src, w, h);
+    if (!pixels) return nullptr;
+    if (picture.sizes.size() >= kept_sizes) picture.sizes.erase(picture.sizes.begin());
+    picture.sizes.push_back({src, w, h, std::move(pixels)});
+    return picture.sizes.back().pixels.get();
+}
+
+// SDL's clear, unless the first thing drawn hides every pixel of it.
+void scene_renderer::clear_unless_covered(const SDL_Rect& covered) {
+    if (!std::exchange(clear_pending_, false)) return;
+    if (blit::contains(covered, {0, 0, canvas_->w, canvas_->h})) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 // A plain box: in runs of pixels when it lies square on the canvas, else as triangles.
 void scene_renderer::fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint) {
     const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
     if (p0.y != p1.y || p0.x != p3.x) {
+        clear_unless_covered({});
         fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
         return;
     }
@@ -367,11 +439,14 @@ void scene_renderer::fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tin
         SDL_RenderGetScale(renderer_, &sx, &sy);
         SDL_RenderFlush(renderer_);
         // Where SDL's renderer puts a rectangle: scaled to output pixels, truncated, at least one pixel.
-        for (const SDL_FRect& run : runs)
-            blit::fill(*canvas_, {int(run.x * sx), int(run.y * sy), std::max(int(run.w * sx), 1), std::max(int(run.h * sy), 1)},
-                       clip_, tint);
+        auto area = [sx, sy](const SDL_FRect& run) {
+            return SDL_Rect{int(run.x * sx), int(run.y * sy), std::max(int(run.w * sx), 1), std::max(int(run.h * sy), 1)};
+        };
+        clear_unless_covered(runs.size() == 1 && tint.a == 255 ? blit::clipped(area(runs.front()), clip_) : SDL_Rect{});
+        for (const SDL_FRect& run : runs) blit::fill(*canvas_, area(run), clip_, tint);
         return;
     }
+    clear_unless_covered({});
     // Drawing at full strength needs no blending.
     SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
@@ -393,9 +468,9 @@ void scene_renderer::draw(const world& w) {
     // What lies under a picture that hides the whole canvas is neither decoded nor drawn.
     drawn.erase(drawn.begin(), drawn.begin() + std::ptrdiff_t(last_cover(drawn)));
     load_sprites_of(drawn);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clear_pending_ = true;
     for (scene_object* object : drawn) draw_object(*object);
+    clear_unless_covered({});
     set_clip(nullptr);
     SDL_RenderFlush(renderer_);
     forget_unused_texts();
@@ -543,14 +618,17 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
     const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
     if (amount <= 0) return;
     if (!entry && picture.fill == fill_method::radial) {
+        clear_unless_covered({});
         fill_fan(renderer_, nullptr, at, radial_sector(lo, hi, amount), lo, hi, tint);
         return;
     }
     // Blending an opaque picture drawn at full strength changes nothing and costs the most per pixel.
     const bool blend = !entry || !entry->opaque || tint.a != 255;
     if (picture.fill == fill_method::radial) {
-        if (SDL_Texture* texture = texture_of({entry->picture, blend, {255, 255, 255, 255}}))
+        if (SDL_Texture* texture = texture_of({entry->picture, blend, {255, 255, 255, 255}})) {
+            clear_unless_covered({});
             fill_fan(renderer_, texture, at, radial_sector(lo, hi, amount), lo, hi, tint);
+        }
         return;
     }
     const int tw = entry ? entry->picture.pixels->w : 0, th = entry ? entry->picture.pixels->h : 0;

@@ -43,10 +43,14 @@ void visit_in_draw_order(const world& w, const std::function<void(scene_object&)
 
 struct placement;
 
+// Who lays the pixels SDL's software renderer would lay the same way: our own loops where they can,
+// or SDL alone (the reference our loops are checked against).
+enum class pixel_loops { ours, sdl_only };
+
 class scene_renderer {
 public:
     // Draws onto the canvas, an ARGB8888 surface that outlives the renderer or its next retarget.
-    explicit scene_renderer(SDL_Surface* canvas);
+    explicit scene_renderer(SDL_Surface* canvas, pixel_loops loops = pixel_loops::ours);
     ~scene_renderer();
     scene_renderer(const scene_renderer&) = delete;
     scene_renderer& operator=(const scene_renderer&) = delete;
@@ -67,10 +71,18 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
     using texture_ptr = std::unique_ptr<SDL_Texture, texture_closer>;
-    // A picture's pixels, and SDL's copy of them once SDL has had to draw it.
+    // A picture's pixels as decoded, and what is made of them on first need: SDL's copy (for what
+    // SDL draws), the picture mirrored, and the picture resampled to the sizes it was last drawn at.
     struct picture_pixels {
         surface_ptr pixels;
         texture_ptr texture;
+        surface_ptr mirrored;
+        struct resized {
+            SDL_Rect from;
+            int w = 0, h = 0;
+            surface_ptr pixels;
+        };
+        std::vector<resized> sizes;  // newest last
     };
     struct text_texture {
         picture_pixels picture;
@@ -102,6 +114,12 @@ private:
     SDL_Texture* texture_of(const picture_draw& how);
     void copy_to_rect(const picture_draw& how, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi);
     void copy_unturned(const picture_draw& how, const SDL_Rect& src, SDL_FRect dst);
+    bool copy_mirrored(const picture_draw& how, const SDL_Rect& src, const SDL_FRect& dst);
+    SDL_Rect on_canvas(const SDL_FRect& dst) const;
+    bool own_copy(const picture_draw& how) const;
+    void lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend);
+    const SDL_Surface* resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h);
+    void clear_unless_covered(const SDL_Rect& covered);
     void fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint);
     void fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tint);
     bool view_clip(const scene_object& object, SDL_Rect& clip) const;
@@ -125,8 +143,10 @@ private:
     void forget_unused_sprites();
 
     SDL_Surface* canvas_;
+    pixel_loops loops_;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Rect clip_{};  // in canvas pixels
+    SDL_Rect clip_{};             // in canvas pixels
+    bool clear_pending_ = false;  // the frame's clear waits for its first draw
     cjk_font font_;
     canvas_mapping mapping_;
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load
