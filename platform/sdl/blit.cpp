@@ -93,6 +93,19 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
 }
 
+void subtract(const SDL_Rect& rect, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+    const SDL_Rect both = clipped(rect, cut);
+    if (both.w == 0 || both.h == 0) {
+        if (rect.w > 0 && rect.h > 0) out.push_back(rect);
+        return;
+    }
+    const int right = rect.x + rect.w, bottom = rect.y + rect.h;
+    if (both.y > rect.y) out.push_back({rect.x, rect.y, rect.w, both.y - rect.y});
+    if (both.y + both.h < bottom) out.push_back({rect.x, both.y + both.h, rect.w, bottom - both.y - both.h});
+    if (both.x > rect.x) out.push_back({rect.x, both.y, both.x - rect.x, both.h});
+    if (both.x + both.w < right) out.push_back({both.x + both.w, both.y, right - both.x - both.w, both.h});
+}
+
 void fill(SDL_Surface& canvas, const SDL_Rect& area, const SDL_Rect& clip, SDL_Color colour) {
     const SDL_Rect on = clipped(clipped(area, clip), {0, 0, canvas.w, canvas.h});
     if (on.w == 0 || on.h == 0) return;

@@ -5,6 +5,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/sdl/sprite_raster.h"
 
 namespace engine::sdl::blit {
@@ -14,6 +16,9 @@ SDL_Rect clipped(const SDL_Rect& rect, const SDL_Rect& clip);
 
 // Whether inner lies wholly inside outer (an empty inner does not).
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner);
+
+// Appends the parts of rect outside cut (at most four rectangles; rect itself when they do not meet).
+void subtract(const SDL_Rect& rect, const SDL_Rect& cut, std::vector<SDL_Rect>& out);
 
 // Fills the area's part inside clip: a colour at full strength replaces the pixels, a translucent
 // one blends over them as SDL_BLENDMODE_BLEND does.

@@ -51,6 +51,8 @@ constexpr float callout_gap = 6;
 constexpr float callout_ease = 0.25f;
 // A picture keeps its resampled pixels for this many sizes (a badge and its hover size, say).
 constexpr std::size_t kept_sizes = 2;
+// Opaque draws smaller than this are not looked for over the draws before them.
+constexpr std::int64_t hider_pixels = 64 * 64;
 // Around a text, an image that fits it leaves this margin, in the object's own units.
 constexpr vec2 text_margin{30, 14};
 
@@ -326,8 +328,7 @@ void scene_renderer::copy_to_rect(const picture_draw& how, const SDL_Rect* src, 
         if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
         copy_unturned(how, src ? *src : whole, dst);
     } else if (angle == 0 && copy_mirrored(how, src ? *src : whole, dst)) {
-    } else if (SDL_Texture* texture = texture_of(how)) {
-        clear_unless_covered({});
+    } else if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr) {
         SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 }
@@ -361,10 +362,7 @@ void scene_renderer::copy_unturned(const picture_draw& how, const SDL_Rect& src,
             return;
         }
     }
-    if (SDL_Texture* texture = texture_of(how)) {
-        clear_unless_covered({});
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    }
+    if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr) SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
 // A whole picture mirrored at its own size on a canvas at full scale is the mirrored picture
@@ -384,11 +382,44 @@ bool scene_renderer::copy_mirrored(const picture_draw& how, const SDL_Rect& src,
     return true;
 }
 
+// Only opaque pictures are copied without blending: such a copy hides what lies under it.
 void scene_renderer::lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend) {
+    const SDL_Rect area = blit::clipped(on, clip_);
+    if (!our_draw(area, !blend)) return;
+    for (const SDL_Rect& part : unhidden(area)) blit::copy(pixels, from, *canvas_, {on.x, on.y}, part, blend);
+}
+
+// One of our draws over area: in the planning walk noted (if it hides what is under it) and not
+// drawn; in the drawing walk, SDL's queue emptied first and the clear done unless this hides it.
+bool scene_renderer::our_draw(const SDL_Rect& area, bool hides) {
+    ++draw_index_;
+    if (planning_) {
+        if (hides && std::int64_t(area.w) * area.h >= hider_pixels) hiders_.push_back({draw_index_, area});
+        return false;
+    }
     SDL_RenderFlush(renderer_);
-    // Only opaque pictures are copied without blending.
-    clear_unless_covered(blend ? SDL_Rect{} : blit::clipped(on, clip_));
-    blit::copy(pixels, from, *canvas_, {on.x, on.y}, clip_, blend);
+    clear_unless_covered(hides ? area : SDL_Rect{});
+    return true;
+}
+
+// SDL draws in the drawing walk only, after the clear.
+bool scene_renderer::sdl_draws() {
+    if (planning_) return false;
+    clear_unless_covered({});
+    return true;
+}
+
+// The parts of the current draw's area that no later opaque draw of ours hides.
+const std::vector<SDL_Rect>& scene_renderer::unhidden(const SDL_Rect& area) {
+    parts_.assign(1, area);
+    for (const hider& later : hiders_) {
+        if (later.index <= draw_index_) continue;
+        cut_.clear();
+        for (const SDL_Rect& part : parts_) blit::subtract(part, later.area, cut_);
+        parts_.swap(cut_);
+        if (parts_.empty()) break;
+    }
+    return parts_;
 }
 
 // The picture resampled to w x h as SDL resamples it, kept for the frames that follow; a picture
@@ -418,8 +449,7 @@ void scene_renderer::clear_unless_covered(const SDL_Rect& covered) {
 void scene_renderer::fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint) {
     const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
     if (p0.y != p1.y || p0.x != p3.x) {
-        clear_unless_covered({});
-        fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
+        if (sdl_draws()) fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
         return;
     }
     const float radius = std::clamp(corner_radius, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) / 2);
@@ -442,11 +472,14 @@ void scene_renderer::fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tin
         auto area = [sx, sy](const SDL_FRect& run) {
             return SDL_Rect{int(run.x * sx), int(run.y * sy), std::max(int(run.w * sx), 1), std::max(int(run.h * sy), 1)};
         };
-        clear_unless_covered(runs.size() == 1 && tint.a == 255 ? blit::clipped(area(runs.front()), clip_) : SDL_Rect{});
-        for (const SDL_FRect& run : runs) blit::fill(*canvas_, area(run), clip_, tint);
+        for (const SDL_FRect& run : runs) {
+            const SDL_Rect on = blit::clipped(area(run), clip_);
+            if (!our_draw(on, tint.a == 255)) continue;
+            for (const SDL_Rect& part : unhidden(on)) blit::fill(*canvas_, on, part, tint);
+        }
         return;
     }
-    clear_unless_covered({});
+    if (!sdl_draws()) return;
     // Drawing at full strength needs no blending.
     SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
@@ -468,8 +501,15 @@ void scene_renderer::draw(const world& w) {
     // What lies under a picture that hides the whole canvas is neither decoded nor drawn.
     drawn.erase(drawn.begin(), drawn.begin() + std::ptrdiff_t(last_cover(drawn)));
     load_sprites_of(drawn);
+    // First a walk that only notes our opaque draws, then the walk that draws, leaving out what a
+    // later one of them hides.
+    hiders_.clear();
     clear_pending_ = true;
-    for (scene_object* object : drawn) draw_object(*object);
+    for (const bool planning : {true, false}) {
+        planning_ = planning;
+        draw_index_ = 0;
+        for (scene_object* object : drawn) draw_object(*object);
+    }
     clear_unless_covered({});
     set_clip(nullptr);
     SDL_RenderFlush(renderer_);
@@ -618,17 +658,14 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
     const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
     if (amount <= 0) return;
     if (!entry && picture.fill == fill_method::radial) {
-        clear_unless_covered({});
-        fill_fan(renderer_, nullptr, at, radial_sector(lo, hi, amount), lo, hi, tint);
+        if (sdl_draws()) fill_fan(renderer_, nullptr, at, radial_sector(lo, hi, amount), lo, hi, tint);
         return;
     }
     // Blending an opaque picture drawn at full strength changes nothing and costs the most per pixel.
     const bool blend = !entry || !entry->opaque || tint.a != 255;
     if (picture.fill == fill_method::radial) {
-        if (SDL_Texture* texture = texture_of({entry->picture, blend, {255, 255, 255, 255}})) {
-            clear_unless_covered({});
+        if (SDL_Texture* texture = sdl_draws() ? texture_of({entry->picture, blend, {255, 255, 255, 255}}) : nullptr)
             fill_fan(renderer_, texture, at, radial_sector(lo, hi, amount), lo, hi, tint);
-        }
         return;
     }
     const int tw = entry ? entry->picture.pixels->w : 0, th = entry ? entry->picture.pixels->h : 0;

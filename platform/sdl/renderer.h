@@ -120,6 +120,9 @@ private:
     void lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend);
     const SDL_Surface* resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h);
     void clear_unless_covered(const SDL_Rect& covered);
+    bool our_draw(const SDL_Rect& area, bool hides);
+    bool sdl_draws();
+    const std::vector<SDL_Rect>& unhidden(const SDL_Rect& area);
     void fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint);
     void fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tint);
     bool view_clip(const scene_object& object, SDL_Rect& clip) const;
@@ -147,6 +150,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Rect clip_{};             // in canvas pixels
     bool clear_pending_ = false;  // the frame's clear waits for its first draw
+    // The frame is walked twice, the first time only to note where our opaque draws hide the canvas.
+    bool planning_ = false;
+    std::size_t draw_index_ = 0;  // our draws so far in this walk
+    struct hider {
+        std::size_t index;
+        SDL_Rect area;
+    };
+    std::vector<hider> hiders_;           // by index
+    std::vector<SDL_Rect> parts_, cut_;   // scratch for unhidden()
     cjk_font font_;
     canvas_mapping mapping_;
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load

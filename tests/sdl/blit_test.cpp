@@ -195,6 +195,29 @@ INSTANTIATE_TEST_SUITE_P(cases, blit_clipping, ::testing::ValuesIn(clip_cases), 
     return name;
 });
 
+// The parts left after a cut cover exactly the rectangle's pixels outside the cut, each once.
+TEST(blit, SubtractingACutLeavesEachPixelOutsideItOnce) {
+    const SDL_Rect rect{10, 20, 30, 40};
+    const SDL_Rect cuts[] = {{0, 0, 5, 5},      {15, 25, 10, 10}, {0, 0, 100, 100}, {5, 30, 10, 10},
+                             {35, 15, 20, 50}, {10, 20, 30, 1},  {20, 0, 1, 100},  {40, 20, 5, 5},
+                             {15, 25, 0, 0}};
+    for (const SDL_Rect& cut : cuts) {
+        SCOPED_TRACE(std::to_string(cut.x) + "," + std::to_string(cut.y) + " " + std::to_string(cut.w) + "x" +
+                     std::to_string(cut.h));
+        std::vector<SDL_Rect> parts;
+        blit::subtract(rect, cut, parts);
+        EXPECT_LE(parts.size(), 4u);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const SDL_Point p{x, y};
+                int times = 0;
+                for (const SDL_Rect& part : parts) times += SDL_PointInRect(&p, &part);
+                const bool wanted = SDL_PointInRect(&p, &rect) && !SDL_PointInRect(&p, &cut);
+                ASSERT_EQ(times, wanted ? 1 : 0) << "at " << x << "," << y;
+            }
+    }
+}
+
 TEST(blit, TheCanvasIsShownOnWindowSurfacesOfEveryFormatAsSDLWouldConvertIt) {
     noise random{11};
     surface_ptr canvas = surface_of(33, 17, SDL_PIXELFORMAT_ARGB8888);

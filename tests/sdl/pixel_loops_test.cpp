@@ -81,6 +81,9 @@ protected:
     std::shared_ptr<const engine::sprite> ground =
         svg_sprite("ground", {1080, 1920}, "<rect width='1080' height='1920' fill='#203040'/>"
                                            "<circle cx='540' cy='960' r='400' fill='#405060'/>");
+    std::shared_ptr<const engine::sprite> tile =
+        svg_sprite("tile", {300, 300}, "<rect width='300' height='300' fill='#608040'/><rect x='50' y='50' width='100' "
+                                       "height='100' fill='#e0e0e0'/>");
     std::shared_ptr<const engine::sprite> veil =
         svg_sprite("veil", {1080, 1920}, "<rect width='1080' height='1920' fill='#a04030' fill-opacity='0.5'/>");
 
@@ -172,6 +175,14 @@ protected:
         text({-300, 650}, "主机区", {0.3f, 1, 0.8f, 1})->object().rect()->set_local_scale({-1, 1, 1});
         picture({0, 0}, {1080, 1920})->tint = {0, 0, 0, 0.55f};
         text({0, 0}, "继续吗？", {1, 1, 1, 1});
+        // Opaque draws over parts of all that: a panel, a rounded one, a picture, one cut by a scroll view.
+        picture({-250, 250}, {400, 500})->tint = {0.95f, 0.9f, 0.8f, 1};
+        engine::image* card = picture({250, -300}, {300, 360});
+        card->tint = {0.3f, 0.3f, 0.4f, 1};
+        card->corner_radius = 40;
+        picture({150, 420}, {300, 300}, tile);
+        picture({100, 50}, {300, 300}, tile, view);
+        text({-250, 250}, "设置", {0.1f, 0.1f, 0.1f, 1});
     }
 };
 
