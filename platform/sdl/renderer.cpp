@@ -49,8 +49,8 @@ constexpr float callout_gap = 6;
 // A callout moves this part of the way to its new place each frame, so bubbles that swap places
 // glide instead of jumping; within half a pixel it is there.
 constexpr float callout_ease = 0.25f;
-// A picture keeps its resampled pixels for this many sizes (a badge and its hover size, say).
-constexpr std::size_t kept_sizes = 2;
+// A picture keeps its resampled pixels for this many sizes (an icon shown in several places at once).
+constexpr std::size_t kept_sizes = 6;
 // Opaque draws smaller than this are not looked for over the draws before them.
 constexpr std::int64_t hider_pixels = 64 * 64;
 // Around a text, an image that fits it leaves this margin, in the object's own units.
@@ -327,9 +327,9 @@ void scene_renderer::copy_to_rect(const picture_draw& how, const SDL_Rect* src, 
         SDL_RenderGetScale(renderer_, &scale, nullptr);
         if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
         copy_unturned(how, src ? *src : whole, dst);
-    } else if (angle == 0 && copy_mirrored(how, src ? *src : whole, dst)) {
-    } else if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr) {
-        SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    } else if (angle != 0 || !copy_mirrored(how, src ? *src : whole, dst)) {
+        if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr)
+            SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 }
 
@@ -423,17 +423,22 @@ const std::vector<SDL_Rect>& scene_renderer::unhidden(const SDL_Rect& area) {
 }
 
 // The picture resampled to w x h as SDL resamples it, kept for the frames that follow; a picture
-// keeps its last few sizes (one that keeps changing size is resampled each frame, as SDL would).
+// keeps the sizes it was last drawn at (one that keeps changing size is resampled each frame, as
+// SDL would).
 const SDL_Surface* scene_renderer::resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h) {
     auto same = [&](const picture_pixels::resized& r) {
         return r.w == w && r.h == h && SDL_RectEquals(&r.from, &src);
     };
-    if (auto found = std::find_if(picture.sizes.begin(), picture.sizes.end(), same); found != picture.sizes.end())
+    if (auto found = std::find_if(picture.sizes.begin(), picture.sizes.end(), same); found != picture.sizes.end()) {
+        found->last_frame = frame_;
         return found->pixels.get();
+    }
     surface_ptr pixels = blit::resampled(*picture.pixels, src, w, h);
     if (!pixels) return nullptr;
-    if (picture.sizes.size() >= kept_sizes) picture.sizes.erase(picture.sizes.begin());
-    picture.sizes.push_back({src, w, h, std::move(pixels)});
+    if (picture.sizes.size() >= kept_sizes)
+        picture.sizes.erase(std::min_element(picture.sizes.begin(), picture.sizes.end(),
+                                             [](const auto& a, const auto& b) { return a.last_frame < b.last_frame; }));
+    picture.sizes.push_back({src, w, h, std::move(pixels), frame_});
     return picture.sizes.back().pixels.get();
 }
 

@@ -81,8 +81,9 @@ private:
             SDL_Rect from;
             int w = 0, h = 0;
             surface_ptr pixels;
+            std::uint64_t last_frame = 0;
         };
-        std::vector<resized> sizes;  // newest last
+        std::vector<resized> sizes;
     };
     struct text_texture {
         picture_pixels picture;
