@@ -94,7 +94,10 @@ void 游戏场景::检测滑动手机屏幕() {
     if (输入.mouse_released) 滑动已处理 = false;
 }
 
+// A panel closed above another clears the lock while the one below stays open (the month's news over a
+// shop): the halls behind an open panel stay still, as they do for the arrow keys.
 void 游戏场景::处理滑动操作(bool 向右滑动) {
+    if (有面板打开()) return;
     if (向右滑动)
         向左();
     else

@@ -219,6 +219,7 @@ TEST_F(界面, TheMouseSwipesWithItsHorizontalAxis) {
 
 TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     开始();
+    关掉("新闻面板");  // the lock alone, with no panel showing
     场景->禁用滑动(true);
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 800);
