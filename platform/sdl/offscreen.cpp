@@ -28,7 +28,6 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         error = std::string("the font library cannot start: ") + TTF_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     surface_ptr surface(
         SDL_CreateRGBSurfaceWithFormat(0, reference_width, reference_height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {

@@ -301,7 +301,11 @@ void scene_renderer::set_clip(const SDL_Rect* clip) {
 
 SDL_Texture* scene_renderer::texture_of(const picture_draw& how) {
     picture_pixels& picture = how.picture;
-    if (!picture.texture) picture.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.pixels.get()));
+    if (!picture.texture) {
+        picture.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.pixels.get()));
+        // Resampled smoothly, as our own resampled copies are.
+        if (picture.texture) SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
+    }
     SDL_Texture* texture = picture.texture.get();
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, how.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

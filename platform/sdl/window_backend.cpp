@@ -92,7 +92,6 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
         error = std::string("no window can open: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The window shows a canvas drawn in memory as the screenshots are, copied onto its surface.
     // Asking SDL not to probe for an accelerated framebuffer keeps the GL driver, tens of megabytes
     // resident, out of the process.

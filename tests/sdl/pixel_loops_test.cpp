@@ -90,7 +90,6 @@ protected:
     void SetUp() override {
         world_test::SetUp();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         canvas_root = w.create_object("canvas", nullptr, true);
         canvas_root->rect()->size_delta = {1080, 1920};
         canvas_root->add_component<engine::canvas>();

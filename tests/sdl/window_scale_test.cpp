@@ -51,7 +51,6 @@ protected:
         world_test::SetUp();
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         fresh_canvas();
     }
     void fresh_canvas() {
