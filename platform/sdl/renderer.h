@@ -59,7 +59,6 @@ public:
     bool ready() const { return renderer_ != nullptr; }
     // Draws onto another canvas from now on (a window's new size); pictures are kept.
     void retarget(SDL_Surface* canvas);
-    SDL_Surface* canvas() const { return canvas_; }
 
     // Clears and draws one frame; the canvas holds it on return.
     void draw(const world& w);
