@@ -278,10 +278,11 @@ void scene_renderer::start_renderer() {
     clip_ = {0, 0, canvas_->w, canvas_->h};
 }
 
-// Our own loops draw where SDL's renderer puts the reference canvas at the canvas's corner: with the
-// canvas's proportions within SDL's tolerance (its own is 0.0001) there are no letterbox bars.
+// Our own loops write ARGB8888 pixels, where SDL's renderer puts the reference canvas at the
+// canvas's corner: with the canvas's proportions within SDL's tolerance (its own is 0.0001) there
+// are no letterbox bars.
 bool scene_renderer::own_pixels() const {
-    if (loops_ == pixel_loops::sdl_only) return false;
+    if (loops_ == pixel_loops::sdl_only || canvas_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     const double wanted = double(reference_width) / reference_height;
     return canvas_->h > 0 && std::abs(double(canvas_->w) / canvas_->h - wanted) < 0.00005;
 }

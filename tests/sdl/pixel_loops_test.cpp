@@ -202,6 +202,17 @@ TEST_F(every_draw, UnderATranslucentPictureOverTheWholeCanvasTheClearStillShows)
     expect_same_frames(w);
 }
 
+// Our loops write ARGB8888 pixels only; on a canvas of another format SDL draws everything.
+TEST_F(every_draw, OnACanvasOfAnotherFormatSDLDrawsAlone) {
+    picture({0, 0}, {1080, 1920}, ground);
+    every_kind_of_draw();
+    surface_ptr ours(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888));
+    surface_ptr sdl(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888));
+    engine::sdl::scene_renderer(ours.get(), pixel_loops::ours).draw(w);
+    engine::sdl::scene_renderer(sdl.get(), pixel_loops::sdl_only).draw(w);
+    EXPECT_TRUE(same_frame(*ours, *sdl));
+}
+
 class game_screens : public 游戏夹具 {};
 
 TEST_F(game_screens, TheHomeTheHallAndAPanelLayTheBytesSDLWouldLay) {
