@@ -175,7 +175,6 @@ TEST_P(blit_clipping, ACopyIsCutWhereSDLCutsIt) {
 
 TEST_P(blit_clipping, AFillIsCutWhereSDLCutsIt) {
     const clip_case& c = GetParam();
-    if (c.from.w == 0) GTEST_SKIP() << "SDL's renderer fills at least one pixel; the game never asks for none";
     for (const Uint8 alpha : {Uint8(255), Uint8(100)}) {
         noise random{5};
         surface_ptr ours = surface_of(40, 30, SDL_PIXELFORMAT_ARGB8888);
@@ -183,7 +182,8 @@ TEST_P(blit_clipping, AFillIsCutWhereSDLCutsIt) {
         surface_ptr theirs = copy_of(*ours);
         const SDL_Rect area{c.to.x, c.to.y, c.from.w, c.from.h};
         blit::fill(*ours, area, c.clip, {200, 40, 90, alpha});
-        sdl_fill(*theirs, area, c.clip, {200, 40, 90, alpha});
+        // SDL's renderer fills at least one pixel; an empty area fills none.
+        if (area.w > 0) sdl_fill(*theirs, area, c.clip, {200, 40, 90, alpha});
         EXPECT_TRUE(same_pixels(*ours, *theirs)) << "alpha " << int(alpha);
     }
 }
