@@ -1,7 +1,7 @@
 // `arcade play` (the default command): the game in a window, started the way every backend starts
 // it; a game that cannot start shows why in the window and exits with status 1 once it is closed.
-// Every way out of a running game (closing the window, SIGINT or SIGTERM, which SDL turns into a
-// close, the game's own quit button) saves first, so a desktop player never loses the last minute.
+// Every way out of a running game (closing the window, SIGINT, SIGTERM or SIGHUP, the game's own quit
+// button) saves first, so a desktop player never loses the last minute.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -15,6 +15,8 @@
 #include "panels/注册面板.h"
 #include "platform/application.h"
 #include "platform/audio.h"
+#include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "platform/frame_driver.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/window_backend.h"
@@ -74,8 +76,17 @@ int run_play(const options& common, const play_options& play) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
+    const auto lock = engine::folder_lock::take(engine::data_folder(), error);
+    if (!lock) {
+        std::fprintf(stderr, "arcade play: %s\n", error.c_str());
+        window->show_until_closed(error);
+        return 1;
+    }
     mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
+    // After the window opened: SDL's own handlers would turn SIGINT and SIGTERM into a close, but a
+    // closed terminal's SIGHUP would end the game unsaved.
+    const stop_on_signals stop;
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
     if (!scene) {
@@ -98,7 +109,7 @@ int run_play(const options& common, const play_options& play) {
     // Until the window closes or the game asks to quit.
     const std::uint64_t frames =
         engine::run_frames(*window, engine::world::current(),
-                           {.stop = engine::quit_requested,
+                           {.stop = [&stop] { return stop.requested() || engine::quit_requested(); },
                             .after_frame = [&recorder, &sound](std::uint64_t frame) {
                                 sound.open();
                                 if (recorder) recorder->after_frame(frame + 1);

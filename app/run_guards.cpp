@@ -62,11 +62,13 @@ stop_on_signals::stop_on_signals() {
     stop_signal = 0;
     catch_once(SIGINT, before_int_);
     catch_once(SIGTERM, before_term_);
+    catch_once(SIGHUP, before_hup_);
 }
 
 stop_on_signals::~stop_on_signals() {
     ::sigaction(SIGINT, &before_int_, nullptr);
     ::sigaction(SIGTERM, &before_term_, nullptr);
+    ::sigaction(SIGHUP, &before_hup_, nullptr);
 }
 
 bool stop_on_signals::requested() const { return stop_signal != 0; }

@@ -36,8 +36,8 @@ private:
     std::string error_;
 };
 
-// SIGINT and SIGTERM end a headless run between two frames instead of killing it, so the scratch folder
-// goes and the run reports what it played. A second signal of the same kind kills at once; a signal
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end a run between two frames instead of killing it,
+// so the game saves, the scratch folder goes and the run reports what it played. A second signal of the same kind kills at once; a signal
 // that was ignored when the run began (a background job) stays ignored.
 class stop_on_signals {
 public:
@@ -51,7 +51,7 @@ public:
     int exit_status() const;
 
 private:
-    struct sigaction before_int_ {}, before_term_ {};
+    struct sigaction before_int_ {}, before_term_ {}, before_hup_ {};
 };
 
 // The advert network a run plays with, from the start of the game to its end.

@@ -13,6 +13,8 @@
 #include "app/run_guards.h"
 #include "panels/注册面板.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "platform/frame_driver.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
@@ -158,6 +160,9 @@ int run_shot(const options& common, const shot_options& shot) {
         return fail("there is no panel " + *shot.open_panel + "; --open takes " + panel_names());
     const scratch_data_folder scratch(common);
     if (!scratch.ready()) return fail(scratch.error());
+    std::string lock_error;
+    const auto lock = engine::folder_lock::take(engine::data_folder(), lock_error);
+    if (!lock) return fail(lock_error);
     const stop_on_signals stop;
     engine::local_clock::fake_scope clock(engine::local_clock::now());
     const advert_network_scope adverts(local_adverts(true));

@@ -21,6 +21,8 @@
 #include "panels/注册面板.h"
 #include "panels/离线收益.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "platform/frame_driver.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
@@ -111,6 +113,9 @@ int run_sim(const options& common, const sim_options& asked) {
     }
     const scratch_data_folder scratch(common);
     if (!scratch.ready()) return fail(scratch.error());
+    std::string lock_error;
+    const auto lock = engine::folder_lock::take(engine::data_folder(), lock_error);
+    if (!lock) return fail(lock_error);
     const stop_on_signals stop;
     engine::local_clock::fake_scope clock(sim_start());
     const advert_network_scope adverts(std::make_unique<engine::scripted_advert_provider>());

@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "support/arcade_process.h"
@@ -171,7 +172,7 @@ TEST_F(无头运行, WithoutAHomeAHeadlessRunStillPlaysInItsScratchFolder) {
 }
 
 TEST_F(无头运行, ASignalEndsASimulationWithItsLineForTheTimePlayedAndNoScratchFolderLeft) {
-    for (const int 信号 : {SIGINT, SIGTERM}) {
+    for (const int 信号 : {SIGINT, SIGTERM, SIGHUP}) {
         arcade_child run({"sim", "--seconds", "100000000"}, 环境(tmp().string()), cwd());
         ASSERT_TRUE(已在游戏中());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -207,3 +208,51 @@ TEST_F(无头运行, WhenNothingCanBeSavedTheRunSaysSoInItsErrorLinesAndCount) {
 }
 
 }  // namespace
+
+// A kill can land anywhere, the writing of a save included: every time, the next run loads the last save
+// written (never a new game over the player's progress), the save is sound, and what an interrupted
+// write leaves is removed by the next start instead of piling up.
+TEST_F(无头运行, KillsAtAnyMomentLeaveASoundSaveThatTheNextRunLoads) {
+    const fs::path 数据 = root.path() / "data";
+    const fs::path 存档 = 数据 / "存档" / "游戏存档" / "游戏存档.save";
+    const auto 临时文件 = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(存档.parent_path()))
+            if (e.path() != 存档) found.push_back(e.path());
+        return found;
+    };
+    const auto 运行 = [&](const std::string& seconds, int seed) {
+        return std::vector<std::string>{"sim", "--data-dir", 数据.string(), "--seconds", seconds, "--autoplay",
+                                        "--seed", std::to_string(seed), "--quiet"};
+    };
+    arcade_child first(运行("120", 0), 环境(tmp().string()), cwd());
+    ASSERT_EQ(first.wait(), 0) << first.err();
+    std::mt19937 delays(7);
+    std::vector<fs::path> 上次留下的;
+    for (int kill = 1; kill <= 8; ++kill) {
+        fs::remove(cwd() / "stderr");  // the last run's lines must not pass for this one's
+        arcade_child run(运行("100000000", kill), 环境(tmp().string()), cwd());
+        bool 已读取 = false;
+        for (int i = 0; i < 3000 && !已读取; ++i) {
+            已读取 = run.err().find("成功读取游戏存档") != std::string::npos;
+            if (!已读取) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(已读取) << "kill " << kill << "\n" << run.err();
+        for (const fs::path& 留下的 : 上次留下的)
+            EXPECT_FALSE(fs::exists(留下的)) << "kill " << kill << ": the start removes what the last kill left";
+        // Every other kill waits for a save to be under way: its temporary file is there.
+        if (kill % 2 == 0) {
+            for (int i = 0; i < 200000 && 临时文件().empty(); ++i) {
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delays() % 40));
+        }
+        run.signal(SIGKILL);
+        EXPECT_EQ(run.wait(), 256 + SIGKILL);
+        EXPECT_EQ(run.err().find("成功创建新游戏存档"), std::string::npos) << run.err();
+        上次留下的 = 临时文件();
+        EXPECT_LE(上次留下的.size(), 1u) << "kill " << kill;
+        const arcade_run 检查 = run_arcade_process({"save", "check", 存档.string()});
+        EXPECT_EQ(检查.status, 0) << "kill " << kill << "\n" << 检查.out << 检查.err;
+    }
+}

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "support/arcade_process.h"
 
 namespace {
@@ -241,4 +242,27 @@ TEST_F(sim_command, ALongRunShowsItsProgressOnATerminalUnlessQuiet) {
     EXPECT_EQ(quiet.err, "");
     const arcade_run piped = run_arcade_process(with({}, "c"));
     EXPECT_EQ(piped.err, "");
+}
+
+// Two games on one folder would each load the same save and the later writer would throw away the
+// other's progress: while another process holds the folder, a run refuses before it reads or writes.
+TEST_F(sim_command, ARunRefusesAFolderAnotherGameIsPlayingIn) {
+    sim({"--seconds", "90", "--seed", "7", "--autoplay"}, data_dir);
+    const fs::path save = data_dir / "存档" / "游戏存档" / "游戏存档.save";
+    const std::string before = file_text(save);
+    {
+        std::string error;
+        const auto playing = engine::folder_lock::take(data_dir, error);
+        ASSERT_TRUE(playing && playing->held()) << error;
+        const arcade_run r = run_arcade_process(
+            {"sim", "--seconds", "90", "--seed", "8", "--data-dir", data_dir.string(), "--log-level", "error"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("another game is running on the data folder " + data_dir.string()), std::string::npos)
+            << r.err;
+        EXPECT_EQ(file_text(save), before);
+    }
+    // Once the other game is gone the folder is free again.
+    sim({"--seconds", "90", "--seed", "8", "--autoplay"}, data_dir);
+    EXPECT_NE(file_text(save), before);
 }

@@ -694,7 +694,7 @@ private:
     bool 已结束 = false;
 };
 
-// SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
+// SIGINT, SIGTERM and SIGHUP end the play as a close of the window would, and the way out saves.
 class 关闭窗口 : public ::testing::TestWithParam<int> {};
 
 TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
@@ -726,7 +726,9 @@ TEST(游戏窗口, TheSoundOpensAfterTheFirstFrameIsShown) {
     EXPECT_LT(首帧, 日志.find("sound output opened")) << 日志;
 }
 
-INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP";
+                         });
 
 }  // namespace
