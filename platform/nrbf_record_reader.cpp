@@ -21,9 +21,13 @@ constexpr std::size_t too_large = std::size_t{1} << 31;
 bool valid_utf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
-            continue;
+        if (i + 8 <= s.size()) {
+            std::uint64_t eight;
+            std::memcpy(&eight, s.data() + i, 8);
+            if ((eight & 0x8080'8080'8080'8080ull) == 0) {
+                i += 8;
+                continue;
+            }
         }
         const std::size_t n = wire::utf8_sequence(s, i);
         if (n == 0) return false;
@@ -45,7 +49,7 @@ record_reader::record_reader(std::span<const std::uint8_t> bytes, std::size_t ma
       elements_left_(max_elements),
       text_left_(max_text_bytes) {
     if (bytes.size() >= too_large) give_up();
-    entries_.resize(std::min<std::size_t>(id_bound_ + 1, bytes.size() / 16 + 16));
+    entries_.resize(std::min<std::size_t>(id_bound_ + 1, bytes.size() / 64 + 16));
 }
 
 std::int32_t record_reader::header() {
@@ -119,6 +123,21 @@ std::string_view record_reader::text() {
     return s;
 }
 
+// The stream's next string is s, in the writer's encoding of its length; known text needs no check.
+bool record_reader::matches_text(std::string_view s) {
+    std::uint8_t prefix[5];
+    std::size_t n = 0;
+    for (auto left = static_cast<std::uint32_t>(s.size());; left >>= 7) {
+        prefix[n++] = static_cast<std::uint8_t>((left & 0x7F) | (left >= 0x80 ? 0x80 : 0));
+        if (left < 0x80) break;
+    }
+    if (static_cast<std::size_t>(end_ - p_) < n + s.size() || std::memcmp(p_, prefix, n) != 0 ||
+        std::memcmp(p_ + n, s.data(), s.size()) != 0)
+        return false;
+    p_ += n + s.size();
+    return true;
+}
+
 std::string_view record_reader::new_string() {
     const std::int32_t id = i32();
     entry& e = at(id);
@@ -187,22 +206,23 @@ bool record_reader::matches(const std::vector<std::uint8_t>& bytes, const std::v
     return true;
 }
 
+// The first full record of each name, which the writer's ClassWithId records point back to.
 void record_reader::described(std::int32_t id, const record_shape& s) {
-    if (described_.size() >= 256) give_up();
-    described_.emplace_back(id, &s);
+    if (s.name_index() >= described_.size()) described_.resize(s.name_index() + 1);
+    if (!described_[s.name_index()].second) described_[s.name_index()] = {id, &s};
 }
 
-const record_shape* record_reader::description(std::int32_t id) const {
-    for (const auto& [known, s] : described_)
-        if (known == id) return s;
-    return nullptr;
+const record_shape* record_reader::description(std::int32_t id, const record_shape& s) const {
+    if (s.name_index() >= described_.size()) return nullptr;
+    const auto& [first, shape] = described_[s.name_index()];
+    return first == id ? shape : nullptr;
 }
 
 void record_reader::class_record(const record_shape& s, std::uint8_t code, bool inline_record) {
     const std::int32_t id = i32();
     if (inline_record) claim(id);
     if (code == code_of(record::class_with_id)) {
-        if (description(i32()) != &s) give_up();
+        if (description(i32(), s) != &s) give_up();
         return;
     }
     const record full = s.system() ? record::system_class_with_members_and_types : record::class_with_members_and_types;
@@ -213,7 +233,7 @@ void record_reader::class_record(const record_shape& s, std::uint8_t code, bool 
 const record_shape& record_reader::class_record(const record_shape& a, const record_shape& b, std::uint8_t code) {
     const std::int32_t id = i32();
     if (code == code_of(record::class_with_id)) {
-        const record_shape* s = description(i32());
+        const record_shape* s = description(i32(), a);
         if (s != &a && s != &b) give_up();
         return *s;
     }
@@ -253,7 +273,7 @@ std::uint32_t record_reader::binary_array(std::uint8_t code, const element_shape
 
 std::uint32_t record_reader::pair_array(std::uint8_t code, const record_shape& pair) {
     const std::uint32_t n = binary_array_start(code);
-    if (u8() != static_cast<std::uint8_t>(wire::binary_type::system_class) || text() != pair.name()) give_up();
+    if (u8() != static_cast<std::uint8_t>(wire::binary_type::system_class) || !matches_text(pair.name())) give_up();
     return n;
 }
 

@@ -133,7 +133,8 @@ private:
     void claim(std::int32_t id);
     bool matches(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint32_t>& library_at);
     void described(std::int32_t id, const record_shape& s);
-    const record_shape* description(std::int32_t id) const;
+    const record_shape* description(std::int32_t id, const record_shape& s) const;
+    bool matches_text(std::string_view s);
     std::uint32_t binary_array_start(std::uint8_t code);
 
     const std::uint8_t* begin_;
@@ -146,7 +147,7 @@ private:
     std::size_t waiting_ = 0;
     std::size_t elements_left_, text_left_;
     std::vector<std::int32_t> libraries_;
-    std::vector<std::pair<std::int32_t, const record_shape*>> described_;  // class record ids and their shapes
+    std::vector<std::pair<std::int32_t, const record_shape*>> described_;  // by name index
     std::vector<std::pair<void (*)(void*), std::shared_ptr<void>>> at_end_;
 };
 

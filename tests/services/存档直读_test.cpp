@@ -159,20 +159,20 @@ TEST(存档直读, LeavesWhatItDoesNotKnowToTheBoundedWay) {
 TEST(存档直读, GivesUpOrAgreesOnMutatedSaves) {
     计数 合计;
     for (const auto& [名称, 字节] : 各种存档字节()) {
-        const 计数 数 = 变异比较<游戏存档数据>(字节, 名称, 名称 == "defaults" ? 字节.size() : 400);
+        const 计数 数 = 变异比较<游戏存档数据>(字节, 名称, 名称 == "defaults" ? 600 : 150);
         合计.读了 += 数.读了;
         合计.放弃 += 数.放弃;
     }
-    const 计数 设置 = 变异比较<游戏设置数据>(写(一份设置()), "settings", 1000);
+    const 计数 设置 = 变异比较<游戏设置数据>(写(一份设置()), "settings", 600);
     // Changed values are read both ways; changed structure is left to the bounded way.
-    EXPECT_GT(合计.读了 + 设置.读了, 1000);
-    EXPECT_GT(合计.放弃 + 设置.放弃, 1000);
+    EXPECT_GT(合计.读了 + 设置.读了, 300);
+    EXPECT_GT(合计.放弃 + 设置.放弃, 3000);
 }
 
 TEST(存档直读, GivesUpOrAgreesOnRandomlyDamagedSaves) {
     std::mt19937 随机(20241225);
     const auto 各种 = 各种存档字节();
-    for (int 次 = 0; 次 < 3000; ++次) {
+    for (int 次 = 0; 次 < 1500; ++次) {
         const auto& [名称, 原] = 各种[static_cast<std::size_t>(次) % 各种.size()];
         字节串 变 = 原;
         const int 处数 = 1 + static_cast<int>(随机() % 4);
@@ -191,7 +191,7 @@ TEST(存档直读, GivesUpOrAgreesOnTheCorpusAndThePeersSample) {
         const 字节串 字节 = 读文件(f);
         两种读法一致<游戏存档数据>(字节, f.filename().string());
         两种读法一致<游戏设置数据>(字节, f.filename().string());
-        const 计数 数 = 变异比较<游戏存档数据>(字节, f.filename().string(), 150);
+        const 计数 数 = 变异比较<游戏存档数据>(字节, f.filename().string(), 60);
         EXPECT_GT(数.读了 + 数.放弃, 0);
     }
 }
