@@ -327,10 +327,9 @@ private:
     template <class T>
     T little() {
         need(sizeof(T));
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{p_[i]} << (8 * i);
+        const T v = wire::load_little<T>(p_);
         p_ += sizeof(T);
-        return static_cast<T>(v);
+        return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
 

@@ -70,9 +70,7 @@ void record_reader::run() {
             continue;
         }
         need(4);
-        std::uint32_t id = 0;  // looked at, left for the record's own reading
-        for (int i = 0; i < 4; ++i) id |= std::uint32_t{p_[i]} << (8 * i);
-        entry& e = at(static_cast<std::int32_t>(id));
+        entry& e = at(wire::load_little<std::int32_t>(p_));  // looked at, left for the record's own reading
         if (e.s != state::waiting) give_up();
         e.s = state::read;
         --waiting_;
@@ -196,9 +194,7 @@ bool record_reader::matches(const std::vector<std::uint8_t>& bytes, const std::v
     std::size_t from = 0;
     for (const std::uint32_t at : library_at) {
         if (std::memcmp(p_ + from, bytes.data() + from, at - from) != 0) return false;
-        std::uint32_t raw = 0;
-        for (int i = 0; i < 4; ++i) raw |= std::uint32_t{p_[at + static_cast<std::size_t>(i)]} << (8 * i);
-        if (!known_library(static_cast<std::int32_t>(raw))) return false;
+        if (!known_library(wire::load_little<std::int32_t>(p_ + at))) return false;
         from = at + 4;
     }
     if (std::memcmp(p_ + from, bytes.data() + from, bytes.size() - from) != 0) return false;

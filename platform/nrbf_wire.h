@@ -72,6 +72,14 @@ constexpr std::int32_t minor_version = 0;
 
 constexpr std::uint64_t date_kind_shift = 62;
 
+// A little-endian number from its bytes.
+template <class T>
+T load_little(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{p[i]} << (8 * i);
+    return static_cast<T>(v);
+}
+
 // Length of the valid UTF-8 sequence at s[i], or 0.
 inline std::size_t utf8_sequence(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
