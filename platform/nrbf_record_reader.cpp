@@ -39,13 +39,17 @@ bool valid_utf8(std::string_view s) {
 }  // namespace
 
 // Every id the writer hands out costs the stream at least five bytes (a reference, a string, a
-// record's header or the library), so an id past a quarter of the stream's size is not its.
+// record's header or the library), so an id past a quarter of the stream's size is not its. Saves
+// have a few thousand ids; a stream of more is left to the bounded reader, which keeps the tables
+// here small whatever a stream claims.
+constexpr std::size_t most_ids = std::size_t{1} << 16;
+
 record_reader::record_reader(std::span<const std::uint8_t> bytes, std::size_t max_elements,
                              std::size_t max_text_bytes)
     : begin_(bytes.data()),
       p_(bytes.data()),
       end_(bytes.data() + bytes.size()),
-      id_bound_(bytes.size() / 4 + 64),
+      id_bound_(std::min(bytes.size() / 4 + 64, most_ids)),
       elements_left_(max_elements),
       text_left_(max_text_bytes) {
     if (bytes.size() >= too_large) give_up();
@@ -74,6 +78,7 @@ void record_reader::run() {
         if (e.s != state::waiting) give_up();
         e.s = state::read;
         --waiting_;
+        if (e.k->make) made(e);
         const entry asked = e;  // filling may grow the table
         asked.k->fill(*this, asked.target, asked.aux, code);
     }
@@ -280,20 +285,27 @@ void record_reader::reference(std::int32_t id, const kind& k, void* target, std:
     ++waiting_;
 }
 
-std::shared_ptr<void> record_reader::shared_reference(std::int32_t id, const kind& k) {
+void record_reader::shared_reference(std::int32_t id, const kind& k, void* slot) {
     entry& e = at(id);
     if (e.s == state::unseen) {
         e.k = &k;
         e.s = state::waiting;
         ++waiting_;
-        if (!k.make) return nullptr;
-        std::shared_ptr<void> made = k.make(e.target);
-        holders_.push_back(made);
-        e.holder = static_cast<std::uint32_t>(holders_.size());
-        return made;
+    } else if ((e.s != state::waiting && e.s != state::read) || e.k != &k || !k.shared) {
+        give_up();
     }
-    if ((e.s != state::waiting && e.s != state::read) || e.k != &k || !k.shared) give_up();
-    return e.holder ? holders_[e.holder - 1] : nullptr;
+    if (!slot || !k.make) return;
+    if (e.s == state::read) return k.assign(slot, holders_[e.holder - 1]);
+    slots_.push_back({slot, e.aux});
+    e.aux = static_cast<std::uint32_t>(slots_.size());
+}
+
+// A shared object made as its record comes, and put in the slots that wait for it.
+void record_reader::made(entry& e) {
+    holders_.push_back(e.k->make(e.target));
+    e.holder = static_cast<std::uint32_t>(holders_.size());
+    for (std::uint32_t at = e.aux; at != 0; at = slots_[at - 1].next) e.k->assign(slots_[at - 1].slot, holders_.back());
+    e.aux = 0;
 }
 
 void record_reader::at_end(void (*fn)(void* state), std::shared_ptr<void> state) {

@@ -27,12 +27,14 @@ public:
     // the reader stands at its object id.
     using fill_fn = void (*)(record_reader& r, void* target, std::uint32_t aux, std::uint8_t code);
     // What a reference expects, one static object per expectation. A shared kind may be referenced
-    // from many places: `make` makes its one object on the first reference (nullptr: a record that
-    // is only checked, like a comparer). Any other kind is referenced once.
+    // from many places: when its record comes, `make` makes its one object and `assign` puts it in
+    // every slot that referenced it (no make: a record that is only checked, like a comparer). Any
+    // other kind is referenced once.
     struct kind {
         fill_fn fill;
         bool shared = false;
         std::shared_ptr<void> (*make)(void*& target) = nullptr;
+        void (*assign)(void* slot, const std::shared_ptr<void>& made) = nullptr;
     };
 
     // The bounds of the bounded reader's defaults, where the quick way gives up.
@@ -62,6 +64,7 @@ public:
         return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
     void skip(std::size_t n) {
         need(n);
         p_ += n;
@@ -104,9 +107,9 @@ public:
     // ---- references: the id after a MemberReference code ----
     // An object that one slot holds (a list, a dictionary, a record by value).
     void reference(std::int32_t id, const kind& k, void* target, std::uint32_t aux = 0);
-    // A shared object (a record or array behind a shared_ptr, or a record that is only checked):
-    // the one object, made on the first reference; null for a checked-only kind.
-    std::shared_ptr<void> shared_reference(std::int32_t id, const kind& k);
+    // A shared object (a record or array behind a shared_ptr, or a record that is only checked): its
+    // one object goes into `slot` once made, which is when its record comes. A slot stays put until then.
+    void shared_reference(std::int32_t id, const kind& k, void* slot = nullptr);
 
     // Called once all records are read, in the order they were asked for (dictionaries move their
     // entries in once the objects the entries hold are complete).
@@ -117,7 +120,7 @@ private:
     struct entry {
         const kind* k = nullptr;
         void* target = nullptr;  // string: its text
-        std::uint32_t aux = 0;   // string: its length
+        std::uint32_t aux = 0;   // string: its length; shared: the first slot waiting, plus one
         std::uint32_t holder = 0;  // shared: its object's place in holders_, plus one
         state s = state::unseen;
     };
@@ -130,6 +133,7 @@ private:
     bool known_library(std::int32_t id) const;
     entry& at(std::int32_t id);
     void claim(std::int32_t id);
+    void made(entry& e);
     bool matches(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint32_t>& library_at);
     void described(std::int32_t id, const record_shape& s);
     const record_shape* description(std::int32_t id, const record_shape& s) const;
@@ -139,10 +143,15 @@ private:
     const std::uint8_t* begin_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
-    std::size_t id_bound_;  // ids past this cannot come from a writer of this many bytes
+    std::size_t id_bound_;  // ids past this are left to the bounded reader
     std::vector<entry> entries_;            // by positive id
     std::vector<std::uint64_t> negative_;   // bits of the negative ids taken
     std::vector<std::shared_ptr<void>> holders_;
+    struct waiting_slot {
+        void* slot;
+        std::uint32_t next;  // plus one; 0 ends the chain
+    };
+    std::vector<waiting_slot> slots_;
     std::size_t waiting_ = 0;
     std::size_t elements_left_, text_left_;
     std::vector<std::int32_t> libraries_;

@@ -555,12 +555,11 @@ inline constexpr std::uint8_t 空串256码 = 码(engine::nrbf::wire::record::obj
 inline constexpr std::uint8_t 空串码 = 码(engine::nrbf::wire::record::object_null_multiple);
 inline constexpr std::uint8_t 新串码 = 码(engine::nrbf::wire::record::object_string);
 
-// Members held by value that are objects of their own in the stream: their slot is filled when
-// their record comes.
+// Values read where they stand; any other is an object of its own in the stream, and its slot is
+// filled when its record comes.
 template <class V>
-inline constexpr bool 另有记录 =
-    engine::is_vector<V>::value || engine::is_ordered_map<V>::value ||
-    (engine::reflected<V> && !engine::is_shared_ptr<V>::value);
+inline constexpr bool 就地读出 =
+    是基本值<V> || std::is_same_v<V, std::string> || std::is_same_v<V, engine::date_time> || std::is_enum_v<V>;
 
 template <class T>
 void 读值(record_reader& r, T& 出);
@@ -599,6 +598,11 @@ std::shared_ptr<void> 造(void*& 目标) {
     return 新;
 }
 
+template <class T>
+void 放入(void* 槽, const std::shared_ptr<void>& 新) {
+    *static_cast<std::shared_ptr<T>*>(槽) = std::static_pointer_cast<T>(新);
+}
+
 template <class E>
 std::uint32_t 数组头(record_reader& r, std::uint8_t 码) {
     if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) return r.primitive_array(码, 声明类型<E>().primitive());
@@ -617,9 +621,16 @@ void 跳过填充(record_reader& r, std::uint8_t 码) {
     }
 }
 
-// The first `个数` of an array's `长` elements into 出; the rest are padding.
+// The first `个数` of an array's `长` elements into 出; the rest are padding. The elements are made
+// before they are read (the objects they hold fill them later), so only as many as the bytes left
+// could hold: a long run of nulls near the end is left to the bounded reader.
 template <class E>
 void 读元素(record_reader& r, std::vector<E>& 出, std::size_t 个数, std::size_t 长) {
+    if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) {
+        if (r.left() / engine::nrbf::wire::fixed_size(声明类型<E>().primitive()) < 长) give_up();
+    } else {
+        if (r.left() < 个数) give_up();
+    }
     出.resize(个数);
     if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) {
         for (std::size_t i = 0; i < 个数; ++i) {
@@ -674,13 +685,13 @@ void 填数组(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) 
 template <class R>
 inline const 种类 记录种类{&填记录<R>};
 template <class R>
-inline const 种类 共享记录种类{&填记录<R>, true, &造<R>};
+inline const 种类 共享记录种类{&填记录<R>, true, &造<R>, &放入<R>};
 template <class E>
 inline const 种类 列表项种类{&填列表项<E>};
 template <class E>
 inline const 种类 空项种类{&查空项<E>, true};
 template <class E>
-inline const 种类 共享数组种类{&填数组<E>, true, &造<std::vector<E>>};
+inline const 种类 共享数组种类{&填数组<E>, true, &造<std::vector<E>>, &放入<std::vector<E>>};
 
 template <class E>
 void 填列表(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
@@ -735,7 +746,8 @@ void 填条目(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) 
         const std::uint8_t 条码 = r.slot_code();
         r.class_record(形状, 条码, true);
     };
-    if constexpr (另有记录<typename M::mapped_type>) {
+    if constexpr (!就地读出<typename M::mapped_type>) {
+        if (r.left() < 长) give_up();  // entries made before they are read
         auto 待 = std::make_shared<待移条目<M>>();
         待->字典 = &字典;
         待->条目.reserve(长);
@@ -816,12 +828,12 @@ void 读码值(record_reader& r, std::uint8_t 码, T& 出) {
         if (码 == 空码) return 出.reset();
         if (码 != 引用码) give_up();
         using E = typename T::element_type::value_type;
-        出 = std::static_pointer_cast<typename T::element_type>(r.shared_reference(r.i32(), 共享数组种类<E>));
+        r.shared_reference(r.i32(), 共享数组种类<E>, &出);
     } else if constexpr (engine::is_shared_ptr<T>::value) {
         using R = typename T::element_type;
         if (码 == 空码) return 出.reset();
         if (码 != 引用码) give_up();
-        出 = std::static_pointer_cast<R>(r.shared_reference(r.i32(), 共享记录种类<R>));
+        r.shared_reference(r.i32(), 共享记录种类<R>, &出);
     } else {
         出 = T{};
         if (码 == 空码) return;
@@ -836,7 +848,8 @@ template <class T>
 std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节) {
     try {
         record_reader r(字节, 最多元素, 最多文本字节);
-        auto 记录 = std::static_pointer_cast<T>(r.shared_reference(r.header(), 共享记录种类<T>));
+        std::shared_ptr<T> 记录;
+        r.shared_reference(r.header(), 共享记录种类<T>, &记录);
         r.run();
         return 记录;
     } catch (const engine::nrbf::gave_up&) {
