@@ -7,6 +7,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/replay.h"
@@ -40,12 +41,26 @@ constexpr int load_frame_limit = 600;
     return nullptr;
 }
 
-// Sound for as long as the window is open; without a device the game plays silently.
-struct mixer_while_playing {
-    explicit mixer_while_playing(engine::backend& window) { engine::set_audio_backend(window.open_audio()); }
-    ~mixer_while_playing() { engine::set_audio_backend(nullptr); }
+// Sound from the first shown frame for as long as the window is open; without a device the game
+// plays silently. SDL may probe a device for a tenth of a second, and the player should see the game
+// meanwhile; what started sounding before is taken over when the sound opens.
+class mixer_while_playing {
+public:
+    explicit mixer_while_playing(engine::backend& window) : window_(window) {}
+    ~mixer_while_playing() {
+        if (opened_) engine::set_audio_backend(nullptr);
+    }
     mixer_while_playing(const mixer_while_playing&) = delete;
     mixer_while_playing& operator=(const mixer_while_playing&) = delete;
+
+    void open() {
+        if (std::exchange(opened_, true)) return;
+        engine::set_audio_backend(window_.open_audio());
+    }
+
+private:
+    engine::backend& window_;
+    bool opened_ = false;
 };
 
 }  // namespace
@@ -59,7 +74,7 @@ int run_play(const options& common, const play_options& play) {
         std::fprintf(stderr, "arcade play: %s\n", error.c_str());
         return 1;
     }
-    const mixer_while_playing sound(*window);
+    mixer_while_playing sound(*window);
     const advert_network_scope adverts(local_adverts());
     const quit_at_exit quit;
     const engine::ref<游戏场景> scene = start_game(error);
@@ -84,7 +99,8 @@ int run_play(const options& common, const play_options& play) {
     const std::uint64_t frames =
         engine::run_frames(*window, engine::world::current(),
                            {.stop = engine::quit_requested,
-                            .after_frame = [&recorder](std::uint64_t frame) {
+                            .after_frame = [&recorder, &sound](std::uint64_t frame) {
+                                sound.open();
                                 if (recorder) recorder->after_frame(frame + 1);
                             }})
             .frames;

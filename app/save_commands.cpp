@@ -171,11 +171,16 @@ int run_save_dump(const options&, const std::filesystem::path& file) {
 
 namespace {
 
-// The game takes a save's ID from its file name; a stored ID that differs is corrected on load.
-std::string 存档ID说明(const 基础存档数据& 记录, const std::filesystem::path& 文件) {
-    const std::string 文件名ID = 文件.stem().string();
-    if (记录.存档ID == 文件名ID) return "没有问题";
-    return "存档ID与文件名不符，游戏读取时会改为 \"" + 存档管理::可显示(文件名ID) + "\"";
+// What the game corrects when it loads the file: it takes a save's ID from its file name, and gives
+// a machine back the affix types it lost.
+std::string 读取时的更正(const 基础存档数据& 记录, const 游戏存档数据* 游戏存档, const std::filesystem::path& 文件) {
+    std::string 说明;
+    const auto 记下 = [&](const std::string& 这条) { 说明 += (说明.empty() ? "" : "；") + 这条; };
+    if (const std::string 文件名ID = 文件.stem().string(); 记录.存档ID != 文件名ID)
+        记下("存档ID与文件名不符，游戏读取时会改为 \"" + 存档管理::可显示(文件名ID) + "\"");
+    if (游戏存档)
+        for (const std::string& 设备 : 游戏存档->缺少词条的设备()) 记下(设备 + "，游戏读取时会补为 0 级");
+    return 说明.empty() ? "没有问题" : 说明;
 }
 
 }  // namespace
@@ -189,7 +194,7 @@ int run_save_check(const options&, const std::filesystem::path& file) {
             return 失败("check", file, 位置 + " 没有记录，游戏无法使用这个存档");
     std::printf("%s: %s \"%s\" (ID: %s): %s\n", file.string().c_str(), 存档.类名().c_str(), 记录.存档名称.c_str(),
                 存档管理::可显示(记录.存档ID).c_str(),
-                存档ID说明(记录, file).c_str());
+                读取时的更正(记录, 存档.游戏存档.get(), file).c_str());
     return 0;
 }
 

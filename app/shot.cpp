@@ -56,8 +56,19 @@ void play_for(const shot_frames& run, double seconds, 自动游玩* player = nul
                         }});
 }
 
-// The halls lie side by side; the arrows slide to the neighbour.
-const char* arrow_to(int room) { return room == 2 ? "向左" : room == 3 ? "向右" : nullptr; }
+// The halls lie VR, arcade, console from left to right; the arrows slide to the neighbour.
+int hall_place(int room) { return room == 2 ? 0 : room == 1 ? 1 : 2; }
+
+// Slides from whichever hall is showing (the automatic player may have left any) to the asked one.
+// Empty when it shows.
+std::string go_to_hall(engine::scene_object& root, const 游戏场景& scene, int room, const shot_frames& run) {
+    for (int slides = 0; slides < 2 && scene.所在场景 != room; ++slides) {
+        const char* arrow = hall_place(room) < hall_place(scene.所在场景) ? "向左" : "向右";
+        if (!按下按钮(root, arrow)) return std::string("the hall cannot be changed: no button ") + arrow;
+        play_for(run, settle_seconds);
+    }
+    return scene.所在场景 == room ? std::string() : "hall " + std::to_string(room) + " cannot be reached";
+}
 
 // The panel the entry opened (news or offline earnings), or a month's news that opened while the asked
 // one did, makes way for the one asked for. True when one closed.
@@ -70,6 +81,12 @@ bool close_open_panels(engine::scene_object& object, const 面板* keep = nullpt
         }
     for (engine::scene_object* child : object.children()) closed = close_open_panels(*child, keep) || closed;
     return closed;
+}
+
+bool advert_showing() {
+    for (engine::scene_object* root : engine::world::current().roots())
+        if (root->name() == advert_overlay && root->active_in_hierarchy()) return true;
+    return false;
 }
 
 // The desktop's advert over the game, a second into its countdown: from the lucky cat's coin advert
@@ -160,10 +177,12 @@ int run_shot(const options& common, const shot_options& shot) {
         progress_bar progress("shot", shot.seconds, !shot.quiet);
         play_for(run, shot.seconds, shot.autoplay ? &player : nullptr, &progress);
     }
-    if (const char* arrow = shot.home ? nullptr : arrow_to(shot.room)) {
-        if (!按下按钮(*root, arrow)) return fail(std::string("the hall cannot be changed: no button ") + arrow);
-        play_for(run, settle_seconds);
-    }
+    // An advert the automatic player is watching covers every panel: it watches it to the end first.
+    if (shot.open_panel && shot.autoplay)
+        for (double waited = 0; advert_showing() && waited < advert_wait_seconds; waited += settle_seconds)
+            play_for(run, settle_seconds, &player);
+    if (!shot.home)
+        if (const std::string why = go_to_hall(*root, *scene, shot.room, run); !why.empty()) return fail(why);
     if (shot.open_panel) {
         const std::string why = open_panel(*scene, *shot.open_panel, shot.room, run);
         if (!why.empty()) return fail(why);

@@ -94,6 +94,8 @@ void 数据::存档读取完成(std::shared_ptr<游戏存档数据> 存档) {
         return;
     }
     if (存档) {
+        存档->补全设备词条();
+        存档->校正网费倍率();
         存档数据 = std::move(存档);
         engine::log_info("成功读取存档");
     } else {

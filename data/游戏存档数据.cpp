@@ -3,6 +3,8 @@
 #include "data/游戏存档数据.h"
 
 #include <array>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "data/数值.h"
@@ -185,6 +187,24 @@ void 游戏存档数据::更新本月热门游戏() {
                          游戏名(旧游戏) + " 被替换");
         if (候选.empty()) return;
     }
+}
+
+void 游戏存档数据::补全设备词条() {
+    for (const std::string& 说明 : 缺少词条的设备()) engine::log_warning("存档中的" + 说明 + "，已补为 0 级");
+    for (const auto& [类型, 列表] : 设备字典)
+        for (const auto& 设备 : 列表)
+            if (设备) 设备->补全词条();
+}
+
+void 游戏存档数据::校正网费倍率() {
+    constexpr double 最低 = 1, 最高 = 5;
+    if (当前网费倍率 >= 最低 && 当前网费倍率 <= 最高) return;
+    // Above the range it becomes the dearest fee; below it, or not a number at all, the plain one.
+    const double 校正 = 当前网费倍率 > 最高 && std::isfinite(当前网费倍率) ? 最高 : 最低;
+    std::ostringstream 说明;
+    说明 << "存档中的当前网费倍率 " << 当前网费倍率 << " 不在 1 到 5 之间，已改为 " << 校正;
+    engine::log_warning(说明.str());
+    当前网费倍率 = 校正;
 }
 
 float 游戏存档数据::热门游戏收益加成(std::int32_t 游戏ID) const {

@@ -93,6 +93,14 @@ public:
     // customer kind, activity or staff member ("设备字典[1][0]"), or nothing when every place holds
     // one. The game reads these records wherever it goes, so such a save cannot be played.
     std::string 空记录位置() const;
+    // For each machine that lacks installed affixes of some types: "设备 街机1（主机ID 1）缺少词条 外设、会员".
+    std::vector<std::string> 缺少词条的设备() const;
+    // Gives every machine back the installed affixes of the types it lacks, with a warning naming
+    // the machine: an offer is taken into the affix of its type, so without it the offer would wait
+    // for ever and the machine could not be upgraded again.
+    void 补全设备词条();
+    // A multiplier the fee slider cannot show (from a file made elsewhere) is brought back into 1–5.
+    void 校正网费倍率();
     // The first ranking row within reach of 人气, or a row of rank 100 with no bonus.
     std::shared_ptr<游戏厅排名> 我的游戏厅排名() const;
 

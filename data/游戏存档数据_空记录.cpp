@@ -1,5 +1,6 @@
-// Where a save read from outside holds no record in a place the game reads one from. Apart from the
-// rest of the save's code, so the save commands check a file without the game's tables.
+// Where a save read from outside holds no record in a place the game reads one from, and which of its
+// machines lost affix types. Apart from the rest of the save's code, so the save commands check a file
+// without the game's tables.
 #include <string>
 
 #include "data/游戏存档数据.h"
@@ -30,3 +31,16 @@ std::string 游戏存档数据::空记录位置() const {
     return "";
 }
 
+std::vector<std::string> 游戏存档数据::缺少词条的设备() const {
+    std::vector<std::string> 说明;
+    for (const auto& [类型, 列表] : 设备字典) {
+        for (const auto& 设备 : 列表) {
+            if (!设备) continue;
+            std::string 名单;
+            for (词条类型 缺少 : 设备->缺少词条()) 名单 += (名单.empty() ? "" : "、") + 词条类型名称(缺少);
+            if (!名单.empty())
+                说明.push_back("设备 " + 设备->主机名称 + "（主机ID " + std::to_string(设备->主机ID) + "）缺少词条 " + 名单);
+        }
+    }
+    return 说明;
+}

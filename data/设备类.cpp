@@ -22,11 +22,29 @@ std::int32_t 等级数值(std::int32_t 基础, std::int32_t 等级, float 比例
 
 }  // namespace
 
-设备类::设备类() {
+设备类::设备类() { 补全词条(); }
+
+std::vector<词条类型> 设备类::缺少词条() const {
+    std::vector<词条类型> 缺少;
+    for (std::int32_t i = 0; i < 词条类型数量; ++i)
+        if (!词条字典.contains(static_cast<词条类型>(i))) 缺少.push_back(static_cast<词条类型>(i));
+    return 缺少;
+}
+
+std::vector<词条类型> 设备类::补全词条() {
+    std::vector<词条类型> 补上 = 缺少词条();
+    if (补上.empty()) return 补上;
+    engine::ordered_map<词条类型, 设备词条> 完整;
     for (std::int32_t i = 0; i < 词条类型数量; ++i) {
         const auto 类型 = static_cast<词条类型>(i);
-        词条字典.insert_or_assign(类型, 设备词条(类型, 0));
+        const auto 已装 = 词条字典.find(类型);
+        完整.insert_or_assign(类型, 已装 == 词条字典.end() ? 设备词条(类型, 0) : 已装->second);
     }
+    // An entry of a type the game does not know adds nothing; it stays, after the others.
+    for (const auto& [类型, 词条] : 词条字典)
+        if (!完整.contains(类型)) 完整.insert_or_assign(类型, 词条);
+    词条字典 = std::move(完整);
+    return 补上;
 }
 
 void 设备类::升级() {

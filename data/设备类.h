@@ -42,6 +42,10 @@ public:
     // A new offer of three independent rolls.
     void 刷新可选词条();
     void 全词条等级加一();
+    // The types the record holds no installed affix of (a save edited elsewhere may have lost some).
+    std::vector<词条类型> 缺少词条() const;
+    // Puts those back at level 0, in type order; returns the types it added.
+    std::vector<词条类型> 补全词条();
     // The animation state for the level: "等级1" … "等级5" for arcades, "等级1" … "等级6" otherwise.
     std::string 贴图动画() const;
 

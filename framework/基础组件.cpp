@@ -155,8 +155,11 @@ void 基础组件::延迟销毁对象(const std::string& 对象名字, float 延
     auto* o = 获取对象(对象名字);
     if (!o) return;
     engine::world::current().destroy(o, 延迟时间);
+    // While the application quits there is no scheduler, and the cache goes with everything else.
+    行为管理* 调度 = 行为管理::单例();
+    if (!调度) return;
     const engine::ref<基础组件> 自己(this);
-    行为管理::单例()->延时调用(
+    调度->延时调用(
         [自己, 对象名字] {
             if (自己) 自己->对象缓存.erase(对象名字);
         },

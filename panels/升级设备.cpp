@@ -48,8 +48,9 @@ void 升级设备::onCreated() {
 }
 
 void 升级设备::打开面板(场景设备* 机器) {
+    // Esc closes the panel beneath an open description, which belongs to the machine it was opened for.
+    设备词条介绍蒙版();
     设备 = 机器;
-    当前点击词条按钮 = nullptr;
     移动面板(*g, 面板展开位置);
     if (!设备数据()) return;
     更新属性文本();

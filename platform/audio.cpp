@@ -2,6 +2,7 @@
 #include "platform/audio.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/world.h"
 
@@ -22,13 +23,34 @@ std::unique_ptr<audio_backend>& backend_slot() {
     return backend;
 }
 
+// Every live source, in the order they were made, for a backend that arrives late. Never freed:
+// sources still alive when the process ends leave it during its static destruction.
+std::vector<audio_source*>& live_sources() {
+    static auto* sources = new std::vector<audio_source*>;
+    return *sources;
+}
+
 }  // namespace
 
 void set_audio_backend(std::unique_ptr<audio_backend> backend) {
     backend_slot() = backend ? std::move(backend) : std::make_unique<silent_backend>();
+    for (audio_source* source : live_sources()) source->introduce_to(*backend_slot());
 }
 
 audio_backend& current_audio_backend() { return *backend_slot(); }
+
+audio_source::audio_source() { live_sources().push_back(this); }
+
+audio_source::~audio_source() { std::erase(live_sources(), this); }
+
+void audio_source::introduce_to(audio_backend& backend) {
+    if (state_ == state::paused) {
+        backend.started(*this);
+        backend.paused(*this);
+    } else if (playing()) {
+        backend.started(*this);
+    }
+}
 
 void audio_source::set_volume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);

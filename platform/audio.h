@@ -24,13 +24,18 @@ public:
     virtual void volume_changed(audio_source& source) = 0;
 };
 
-// Nothing restores the silent backend.
+// Nothing restores the silent backend. What is sounding by the game's clock at the change (music
+// started before the sound device opened, say) starts from its beginning on the new backend; a
+// paused source is started there and paused again, so its resume is heard.
 void set_audio_backend(std::unique_ptr<audio_backend> backend);
 audio_backend& current_audio_backend();
 
 class audio_source : public component {
 public:
     static constexpr std::string_view type_name = "AudioSource";
+
+    audio_source();
+    ~audio_source() override;
 
     std::shared_ptr<const audio_clip> clip;
     bool loop = false;
@@ -50,6 +55,10 @@ public:
     float clip_length() const { return clip ? clip->length : 0; }
 
     void onDestroyed() override;
+
+    // Tells the backend about this source as though it had just been set up: started when sounding,
+    // started and paused when paused.
+    void introduce_to(audio_backend& backend);
 
 private:
     enum class state { stopped, playing, paused };

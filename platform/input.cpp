@@ -49,13 +49,18 @@ vec2 input_state::wheel() const {
 
 vec2 input_state::pointer_movement() const { return (pointer_screen() - screen_before) * mouse_axis_per_pixel; }
 
+vec2 input_state::movement_since_press(pointer_button b) const {
+    vec2 from = screen_before;
+    for (const pointer_event& e : pointer_events)
+        if (e.kind == pointer_event_kind::pressed && e.button == b) from = e.screen;
+    return (pointer_screen() - from) * mouse_axis_per_pixel;
+}
+
 void input_state::begin_frame() {
     for (pointer_button b : {pointer_button::left, pointer_button::right, pointer_button::middle})
         down_before[index_of(b)] = is_down(b);
     screen_before = pointer_screen();
     world_before = pointer_world();
-    mouse_pressed = mouse_released = false;
-    mouse_axis_x = 0;
     pointer_events.clear();
     keys_pressed.clear();
     std::erase_if(touches, [](const touch& t) { return t.phase == touch_phase::ended || t.phase == touch_phase::cancelled; });

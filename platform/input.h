@@ -1,6 +1,5 @@
 // The input of the current frame as the game reads it: touches with their phase and movement, the
-// mouse button's press, hold and release, the horizontal mouse axis, the pointer events of the frame
-// in the order they happened, and the keys pressed. A backend (the window) writes it before each
+// pointer events of the frame in the order they happened, and the keys pressed. A backend (the window) writes it before each
 // frame; headless it stays empty unless a test writes it. The pointer queries answer from the
 // frame's events and what the earlier frames left: position, buttons, wheel and movement.
 #pragma once
@@ -43,10 +42,6 @@ enum class key { escape, left, right };
 
 struct input_state {
     std::vector<touch> touches;
-    bool mouse_pressed = false;   // the left button went down this frame
-    bool mouse_held = false;      // the left button is down
-    bool mouse_released = false;  // the left button went up this frame
-    float mouse_axis_x = 0;       // horizontal mouse movement this frame, in axis units
     std::vector<pointer_event> pointer_events;
     std::vector<key> keys_pressed;
 
@@ -65,6 +60,9 @@ struct input_state {
     vec2 wheel() const;
     // This frame's pointer movement in mouse axis units, y up.
     vec2 pointer_movement() const;
+    // The same, counted from b's last press when it went down this frame: movement before a press
+    // is no part of a drag that the press starts.
+    vec2 movement_since_press(pointer_button b) const;
     // Keeps where the pointer and the buttons ended, then clears what lasts one frame; touches that
     // ended go, the others become stationary.
     void begin_frame();

@@ -103,11 +103,14 @@ date_time 方法::字符串转日期(std::string_view 日期字符串, std::stri
     return date_time{};
 }
 
+// A whole-unit move longer than the calendar is held to its length, so the count cannot overflow;
+// it stops at the end of the calendar all the same.
 date_time 方法::添加天数(date_time 日期时间, int 天数) {
-    return 日期时间 + tick_duration(std::int64_t{天数} * date_time::ticks_per_day);
+    constexpr std::int64_t 最多 = date_time::max_ticks / date_time::ticks_per_day + 1;
+    return 日期时间 + tick_duration(std::clamp<std::int64_t>(天数, -最多, 最多) * date_time::ticks_per_day);
 }
 date_time 方法::添加月份(date_time 日期时间, int 月数) { return 日期时间.add_months(月数); }
-date_time 方法::添加年份(date_time 日期时间, int 年数) { return 日期时间.add_years(年数); }
+date_time 方法::添加年份(date_time 日期时间, int 年数) { return 日期时间.add_years(std::clamp(年数, -10'000, 10'000)); }
 date_time 方法::添加小时(date_time 日期时间, double 小时数) { return 移动(日期时间, 小时数, 3'600'000.0); }
 date_time 方法::添加分钟(date_time 日期时间, double 分钟数) { return 移动(日期时间, 分钟数, 60'000.0); }
 date_time 方法::添加秒数(date_time 日期时间, double 秒数) { return 移动(日期时间, 秒数, 1'000.0); }

@@ -49,8 +49,12 @@ std::string 读取文本(const nlohmann::json& 根, const char* 键, std::string
 
 std::optional<float> 读取数值(const nlohmann::json& 根, const char* 键, float 最小, float 最大, std::string& 问题) {
     auto 项 = 根.find(键);
-    if (项 == 根.end() || !项->is_number()) {
-        记下(问题, std::string(键) + (项 == 根.end() ? " 缺少" : " 应是数值"));
+    if (项 == 根.end()) {
+        记下(问题, std::string("缺少 ") + 键);
+        return std::nullopt;
+    }
+    if (!项->is_number()) {
+        记下(问题, std::string(键) + " 应是数值");
         return std::nullopt;
     }
     const double 值 = 项->get<double>();

@@ -203,6 +203,9 @@ void 员工_网管::开始处理事件() {
 
 void 员工_保安::更新出生位置(const std::string& 位置, engine::scene_object* 位置父级) {
     移动速度 = 速度;
+    // A run to a hack abandoned by the placement takes its anger marks with it.
+    设置对象显隐("冒火", false);
+    设置对象显隐("生气", false);
     出生(位置, 位置父级, 角色动画器());
 }
 

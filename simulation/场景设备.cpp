@@ -16,6 +16,12 @@ constexpr int 主机类型_主机 = 2;
 }  // namespace
 
 void 场景设备::更新(std::shared_ptr<设备类> 数据) {
+    // An upgrade makes a broken or hacked machine work again; the scene's incident count and hack slot
+    // follow as after a repair, or the caps would stay taken by a machine that works (no reward: no job).
+    if (游戏场景* 场景 = 当前场景()) {
+        if (损坏中) 场景->当前损坏机器数量 -= 1;
+        if (破解中 && 场景->当前被破解机器.get() == this) 场景->当前被破解机器 = nullptr;
+    }
     设备数据 = std::move(数据);
     空闲 = true;
     顾客已上机 = false;

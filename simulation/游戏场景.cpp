@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 #include "services/存档管理.h"
 #include "simulation/垃圾.h"
@@ -87,6 +88,7 @@ void 游戏场景::进入游戏厅() {
     更新人气UI();
     初始化设备();
     初始化路径();
+    显示街机厅();
     进入街机厅();
     更新员工();
     更新新闻图标();
@@ -100,6 +102,15 @@ void 游戏场景::进入游戏厅() {
     自动存档倒计时 = 自动存档间隔;
     if (engine::image* 进度 = 获取图片("招募顾客进度")) 进度->fill_amount = 0;
     设置对象显隐("待解锁蒙版", false);
+}
+
+// The player may have gone home from another hall: the arcade hall, where an entry starts, is put
+// back in view at once, or the hall left behind would show (uncovered when locked).
+void 游戏场景::显示街机厅() {
+    engine::scene_object* 大厅 = 获取对象("大厅");
+    if (!大厅 || !大厅->rect()) return;
+    engine::kill_tweens_of(*大厅);
+    大厅->rect()->anchored_position = {0, 0};
 }
 
 void 游戏场景::返回首页() {

@@ -195,11 +195,15 @@ private:
     void 播放房间音乐();
     void 收起网费面板();
     void 关闭最上层面板();
+    // Whether a panel, the dialog or the fee panel shows: no hall changes under it.
+    bool 换厅被遮挡();
     // Opens the panel on the named object; a missing one is the lookup's one warning and opens nothing.
     bool 打开菜单面板(const std::string& 对象名字, bool 禁用滑动);
     void 初始化广告();
     void 打开新闻面板();
     void 打开离线收益面板();
+    // The hall container back at the arcade hall, without a slide.
+    void 显示街机厅();
     // "开始游戏" for a new save, "继续游戏" otherwise.
     void 更新开始游戏文本();
 

@@ -86,15 +86,22 @@ void 游戏场景::检测滑动手机屏幕() {
             case engine::touch_phase::stationary: break;
         }
     }
-    if (输入.mouse_pressed) 滑动已处理 = false;
-    if (输入.mouse_held && !滑动已处理 && std::abs(输入.mouse_axis_x) > 1) {
+    constexpr engine::pointer_button 左键 = engine::pointer_button::left;
+    if (输入.went_down(左键)) 滑动已处理 = false;
+    // The horizontal mouse axis counts canvas pixels, so a swipe is the same stretch of the picture
+    // at every window size.
+    const float 横轴 = 输入.movement_since_press(左键).x;
+    if (输入.is_down(左键) && !滑动已处理 && std::abs(横轴) > 1) {
         滑动已处理 = true;
-        处理滑动操作(输入.mouse_axis_x > 0);
+        处理滑动操作(横轴 > 0);
     }
-    if (输入.mouse_released) 滑动已处理 = false;
+    if (输入.went_up(左键)) 滑动已处理 = false;
 }
 
+// A panel closed above another clears the lock while the one below stays open (the month's news over a
+// shop or the fee panel): the halls behind what shows stay still, as they do for the arrow keys.
 void 游戏场景::处理滑动操作(bool 向右滑动) {
+    if (换厅被遮挡()) return;
     if (向右滑动)
         向左();
     else
@@ -237,13 +244,20 @@ bool 网费面板已打开(const engine::scene_object& 面板) {
 
 }  // namespace
 
+// Looked at only when a swipe or a key would act, so other frames pay nothing for it.
+bool 游戏场景::换厅被遮挡() {
+    if (有面板打开()) return true;
+    const engine::scene_object* 网费面板 = 获取对象("调整网费面板");
+    return 网费面板 && 网费面板已打开(*网费面板);
+}
+
 void 游戏场景::检测按键() {
     const engine::input_state& 输入 = engine::input();
     if (输入.key_pressed(engine::key::escape)) 关闭最上层面板();
     const bool 左键 = 输入.key_pressed(engine::key::left), 右键 = 输入.key_pressed(engine::key::right);
     // Looking through the panels is the costly part, and most frames have no arrow key to check.
     if (!左键 && !右键) return;
-    if (所在场景 == 0 || 禁用滑动检测 || 有面板打开()) return;
+    if (所在场景 == 0 || 禁用滑动检测 || 换厅被遮挡()) return;
     const auto 显示中 = [this](const char* 名) {
         const engine::scene_object* 对象 = 获取对象(名);
         return 对象 && 对象->active_in_hierarchy();
@@ -476,7 +490,7 @@ void 游戏场景::继续音乐() {
 void 游戏场景::声音开关() {
     播放音效("按钮点击");
     auto& 偏好 = engine::preferences();
-    if (偏好.get("音乐", 1) == 1 || 偏好.get("音效", 1) == 1) {
+    if (偏好.get("音乐", 1) != 0 || 偏好.get("音效", 1) != 0) {
         偏好.set("音乐", 0);
         偏好.set("音效", 0);
         停止音乐();
@@ -492,9 +506,10 @@ void 游戏场景::声音开关() {
 }
 
 void 游戏场景::更新声音状态() {
+    // Any switch but 0 is on, as the music and the effects take it.
     const auto& 偏好 = engine::preferences();
-    const bool 音乐 = 偏好.get("音乐", 1) == 1;
-    const bool 音效 = 偏好.get("音效", 1) == 1;
+    const bool 音乐 = 偏好.get("音乐", 1) != 0;
+    const bool 音效 = 偏好.get("音效", 1) != 0;
     设置对象显隐("声音开", 音乐 || 音效);
     设置对象显隐("声音关", !音乐 && !音效);
 }

@@ -129,6 +129,8 @@ private:
 
 std::unique_ptr<audio_backend> open_mixer_backend() {
     if (!open_device_or_dummy()) return nullptr;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log_info(std::string("sound output opened (") + (driver ? driver : "unknown driver") + ")");
     return std::make_unique<mixer_backend>();
 }
 

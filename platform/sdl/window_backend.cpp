@@ -30,8 +30,6 @@ constexpr int window_width = 540;
 constexpr int window_height = 960;
 // A stalled window must not make the world leap.
 constexpr float longest_frame = 1.0f / 3;
-// The game's horizontal axis counts a tenth per screen pixel of the half-size window.
-constexpr float axis_per_reference_pixel = 0.05f;
 // What a desktop counts as one density step.
 constexpr float standard_dpi = 96;
 
@@ -199,21 +197,12 @@ bool window_backend::poll(const world& w) {
         switch (event.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    in.mouse_pressed = in.mouse_held = true;
-                    in.mouse_axis_x = 0;  // only movement with the button down can swipe
-                }
                 add_pointer_event(w, pointer_event_kind::pressed, event.button.button, event.button.x, event.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    in.mouse_released = true;
-                    in.mouse_held = false;
-                }
                 add_pointer_event(w, pointer_event_kind::released, event.button.button, event.button.x, event.button.y);
                 break;
             case SDL_MOUSEMOTION:
-                in.mouse_axis_x += float(event.motion.xrel) * axis_per_reference_pixel;
                 add_pointer_event(w, pointer_event_kind::moved, 0, event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEWHEEL:

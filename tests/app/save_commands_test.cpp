@@ -115,6 +115,20 @@ TEST_F(存档命令, CheckReportsAnIdThatDiffersFromTheFileNameAsTheGameWillCorr
     }
 }
 
+TEST_F(存档命令, CheckReportsMachinesThatLostAffixTypesAsTheGameWillPutThemBack) {
+    auto 存档 = 存档样本::晚期存档();
+    设备类& 机器 = *存档->设备字典[1][0];
+    机器.词条字典.erase(词条类型::会员);
+    机器.词条字典.erase(词条类型::外设);
+    存档->存档ID = "别的存档";
+    const auto r = 运行({"save", "check", 写存档("游戏存档.save", *存档).string()});
+    EXPECT_EQ(r.状态, 0) << r.错误;
+    EXPECT_NE(r.输出.find("): 存档ID与文件名不符，游戏读取时会改为 \"游戏存档\"；设备 " + 机器.主机名称 + "（主机ID " +
+                          std::to_string(机器.主机ID) + "）缺少词条 外设、会员，游戏读取时会补为 0 级\n"),
+              std::string::npos)
+        << r.输出;
+}
+
 TEST_F(存档命令, CheckReadsTheDotNetPeersSample) {
     if (存档样本::神谕目录().empty()) GTEST_SKIP() << "the NRBF oracle's folder is missing (set ARCADE_NRBF_ORACLE)";
     const fs::path 样本 = 存档样本::神谕目录() / "game.nrbf";

@@ -178,3 +178,32 @@ TEST_F(shot_command, ANewsOpenedWhileTheAskedPanelOpensMakesWay) {
     ASSERT_GE(early, 0);
     EXPECT_NEAR(brightness_below_settings(folder / "month.png"), early, 20);
 }
+
+// With this seed the automatic player stands in the console hall at the picture's moment: each hall asked
+// for is reached from there, the console hall without a slide.
+TEST_F(shot_command, AfterTheAutomaticPlayerTheAskedHallIsReachedFromWhereverItStands) {
+    std::vector<std::string> pictures;
+    for (const std::string room : {"1", "2", "3"}) {
+        const std::string name = "played" + room + ".png";
+        fs::remove_all(folder / "data");  // each run a new game, as the first
+        const arcade_run r = shot(name, {"--seconds", "1800", "--seed", "1", "--autoplay", "--room", room});
+        ASSERT_EQ(r.status, 0) << room << ": " << r.err;
+        EXPECT_EQ(read_png(folder / name).width, 1080u) << room;
+        pictures.push_back(file_text(folder / name));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
+}
+
+// With this seed the automatic player is watching an advert at the picture's moment: it watches it to the
+// end before the settings open, so the picture shows them over the hall, not under the advert's box.
+TEST_F(shot_command, AnAdvertTheAutomaticPlayerIsWatchingEndsBeforeTheAskedPanelOpens) {
+    ASSERT_EQ(shot("quiet.png", {"--seed", "5", "--seconds", "20", "--open", "设置面板"}).status, 0);
+    fs::remove_all(folder / "data");
+    const arcade_run r = shot("played.png", {"--seed", "2", "--seconds", "200", "--autoplay", "--open", "设置面板"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double quiet = brightness_below_settings(folder / "quiet.png");
+    ASSERT_GE(quiet, 0);
+    EXPECT_NEAR(brightness_below_settings(folder / "played.png"), quiet, 20);
+}

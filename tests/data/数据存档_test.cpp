@@ -2,7 +2,10 @@
 // is made when there is none or it cannot be read; the log tells which, then "加载完毕".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "data/数据.h"
 #include "data/游戏存档数据.h"
@@ -140,6 +143,72 @@ TEST_F(数据存档, ASaveMissingARecordStopsTheStartAndIsLeftAlone) {
     EXPECT_FALSE(日志.contains(log_level::info, "加载完毕"));
     step(5);
     EXPECT_EQ(test_workbooks::read_text(存档文件()), 原样);
+}
+
+// A machine holds one installed affix per type; an offer is taken into the one of its type, so a save
+// edited elsewhere that lost a type would keep such an offer waiting for ever and lock the machine.
+TEST_F(数据存档, AMachineReadWithoutSomeAffixTypesGetsThemBackAtLevelZero) {
+    数据* d = 启动();
+    std::shared_ptr<设备类> 机器 = d->存档数据->设备字典[1][0];
+    机器->词条字典.erase(词条类型::会员);
+    机器->词条字典.erase(词条类型::外设);
+    机器->词条字典[词条类型::配置].等级 = 2;
+    机器->词条字典[词条类型::配置].数值 = 0.25f;
+    bool 已保存 = false;
+    d->start_routine(存档管理::单例()->保存存档<游戏存档数据>(d->存档数据, [&](bool 成功) { 已保存 = 成功; }));
+    ASSERT_TRUE(已保存);
+
+    数据* 再次 = 重新启动();
+    ASSERT_EQ(再次->加载状态, 数据加载状态::完成);
+    const 设备类& 读回 = *再次->存档数据->设备字典[1][0];
+    std::vector<词条类型> 类型;
+    for (const auto& [键, 词条] : 读回.词条字典) {
+        类型.push_back(键);
+        EXPECT_EQ(词条.类型, 键);
+    }
+    std::vector<词条类型> 全部;
+    for (int i = 0; i < 词条类型数量; ++i) 全部.push_back(static_cast<词条类型>(i));
+    ASSERT_EQ(类型, 全部) << "one per type, in type order";
+    EXPECT_EQ(读回.词条字典.find(词条类型::会员)->second, 设备词条(词条类型::会员, 0));
+    EXPECT_EQ(读回.词条字典.find(词条类型::外设)->second, 设备词条(词条类型::外设, 0));
+    EXPECT_EQ(读回.词条字典.find(词条类型::配置)->second.等级, 2) << "what the save holds is kept";
+    EXPECT_EQ(读回.词条字典.find(词条类型::配置)->second.数值, 0.25f);
+    EXPECT_TRUE(日志.contains(log_level::warning, "存档中的设备 " + 读回.主机名称 + "（主机ID " +
+                                                     std::to_string(读回.主机ID) + "）缺少词条 外设、会员，已补为 0 级"));
+}
+
+// The fee multiplier comes from the file as it stands: one outside the slider's range would stop every
+// customer (NaN, a negative), make them pay nothing extra (0) or pay beyond the slider (9).
+TEST_F(数据存档, AFeeMultiplierOutsideTheSlidersRangeIsBroughtBackIntoIt) {
+    struct 例 {
+        double 存的;
+        double 读回;
+        const char* 文字;
+    };
+    const 例 例子[] = {
+        {std::nan(""), 1, "nan"}, {-2, 1, "-2"}, {0, 1, "0"}, {0.5, 1, "0.5"},
+        {9, 5, "9"}, {HUGE_VAL, 1, "inf"}, {3.25, 3.25, nullptr}, {1, 1, nullptr}, {5, 5, nullptr},
+    };
+    for (const 例& c : 例子) {
+        SCOPED_TRACE(c.存的);
+        数据* d = 重新启动();
+        d->存档数据->当前网费倍率 = c.存的;
+        bool 已保存 = false;
+        d->start_routine(存档管理::单例()->保存存档<游戏存档数据>(d->存档数据, [&](bool 成功) { 已保存 = 成功; }));
+        ASSERT_TRUE(已保存);
+
+        数据* 再次 = 重新启动();
+        ASSERT_EQ(再次->加载状态, 数据加载状态::完成);
+        EXPECT_EQ(再次->存档数据->当前网费倍率, c.读回);
+        const bool 警告 = 日志.contains(log_level::warning, "存档中的当前网费倍率");
+        EXPECT_EQ(警告, c.文字 != nullptr);
+        if (c.文字) {
+            std::ostringstream 读回文字;
+            读回文字 << c.读回;
+            EXPECT_TRUE(日志.contains(log_level::warning, std::string("存档中的当前网费倍率 ") + c.文字 +
+                                                             " 不在 1 到 5 之间，已改为 " + 读回文字.str()));
+        }
+    }
 }
 
 }  // namespace

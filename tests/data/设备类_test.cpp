@@ -35,6 +35,22 @@ TEST(设备类构造, OneUnrolledAffixPerTypeInTypeOrder) {
     }
 }
 
+TEST(设备类构造, LostAffixTypesComeBackAtLevelZeroAndTheRestIsKept) {
+    设备类 m;
+    m.词条字典.clear();
+    m.词条字典.insert_or_assign(词条类型::灯光, 设备词条(词条类型::灯光, 0.5f));
+    m.词条字典.insert_or_assign(static_cast<词条类型>(9), 设备词条(static_cast<词条类型>(9), 3));
+    m.词条字典.insert_or_assign(词条类型::外设, 设备词条(词条类型::外设, 12));
+    const std::vector<词条类型> 补上 = m.补全词条();
+    EXPECT_EQ(补上, (std::vector<词条类型>{词条类型::配置, 词条类型::服务, 词条类型::会员, 词条类型::上头率,
+                                            词条类型::沉浸感, 词条类型::装饰}));
+    std::vector<std::pair<std::int32_t, float>> 结果;
+    for (const auto& [类型, 词条] : m.词条字典) 结果.emplace_back(static_cast<std::int32_t>(类型), 词条.数值);
+    EXPECT_EQ(结果, (std::vector<std::pair<std::int32_t, float>>{
+                        {0, 12}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0.5f}, {9, 3}}));
+    EXPECT_TRUE(m.补全词条().empty()) << "a whole record is left as it is";
+}
+
 TEST(设备类构造, FieldTableListsEveryFieldInOrder) {
     std::vector<std::string> 名称;
     engine::for_each_field<设备类>([&](const auto& f) { 名称.emplace_back(f.name); });

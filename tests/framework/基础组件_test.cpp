@@ -202,6 +202,21 @@ TEST_F(组件基类, DestroyingLaterForgetsTheNameAfterTheDelayButANegativeDelay
     行为管理::重新开始();
 }
 
+// Once the application is quitting there is no scheduler: the object still goes, the name with it
+// later is simply not arranged.
+TEST_F(组件基类, DestroyingLaterWhileQuittingStillDestroys) {
+    行为管理::重新开始();
+    auto* 根 = 建("面板", 画布);
+    const engine::ref<engine::scene_object> A(建("A", 根));
+    auto* p = 挂<面板>(根);
+    w.wake(*根);
+    行为管理::单例()->onQuitting();
+    p->延迟销毁对象("A", 0.5f);
+    run_seconds(1);
+    EXPECT_FALSE(A);
+    行为管理::重新开始();
+}
+
 TEST_F(组件基类, SiblingQueries) {
     auto* 根 = 建("面板", 画布);
     auto* a = 建("A", 根);

@@ -206,6 +206,26 @@ TEST_F(升级面板, AnAffixDescriptionOpensFiftyBelowItsButtonAndFollowsTheHigh
     EXPECT_EQ(组件().当前点击词条按钮.get(), nullptr);
 }
 
+// Esc closes the panel even while an affix description covers it; the next machine's panel must not
+// open on the last one's description.
+TEST_F(升级面板, APanelClosedBeneathItsAffixDescriptionOpensAgainWithoutIt) {
+    机器(0)->词条字典[词条类型::外设] = 设备词条(词条类型::外设, 14);
+    打开("街机1");
+    词条按钮("外设").click();
+    ASSERT_TRUE(显示("词条介绍"));
+    engine::input().keys_pressed = {engine::key::escape};
+    过(frame);
+    engine::input().keys_pressed.clear();
+    ASSERT_EQ(位置(面板()), (engine::vec2{3000, 3000}));
+
+    打开("街机2");
+    EXPECT_FALSE(对象(面板(), "设备词条介绍蒙版").active_self());
+    EXPECT_FALSE(对象(面板(), "词条介绍").active_self());
+    EXPECT_EQ(组件().当前点击词条按钮.get(), nullptr);
+    EXPECT_TRUE(词条按钮("外设").interactable);
+    EXPECT_EQ(词条标签("外设").tint, 颜色(升级设备::普通词条颜色));
+}
+
 TEST_F(升级面板, ClosingPutsThePanelAwayAndGivesTheSwipesBack) {
     打开("街机1");
     ASSERT_TRUE(点(面板(), "关闭面板"));

@@ -1,8 +1,10 @@
 // The shop panels on the real scene: each opens from its menu button and fills its cards from the
 // save; buying goes through the dialog; the game shop's selection; a hired cleaner at work; an
 // activity counting down while its panel is away; the catalogue's locked kinds.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/员工类.h"
 #include "data/数值.h"
@@ -146,6 +148,74 @@ TEST_F(商店, BuyingTheSelectedGameThroughTheDialogOwnsItAndKeepsTheShopsSwipeL
     EXPECT_EQ(文本(面板, "解锁度文本"), "已解锁") << "the selected game's labels follow the purchase";
     EXPECT_FALSE(弹窗().active_self());
     EXPECT_TRUE(场景->禁用滑动检测) << "the shop is still open below the dialog";
+}
+
+// Every buying card, every answer of its dialog: short of coins no dialog opens; cancelling or closing
+// buys nothing; confirming takes the price once and owns the record; an owned record asks nothing more.
+TEST_F(商店, EachCardTakesItsPriceOnceAndOnlyWhenTheDialogIsConfirmed) {
+    struct 例 {
+        const char* 菜单按钮;
+        const char* 面板;
+        std::string 卡名;
+        std::function<int()> 价格;
+        std::function<bool()> 拥有;
+    };
+    const auto 游戏记录 = 游戏(1, 3);
+    const auto 设施 = 存档().设施列表.front();
+    const auto 员工 = 存档().员工列表.front();
+    const auto 活动 = 存档().活动列表.front();
+    const std::vector<例> 例子 = {
+        {"购买游戏", "购买游戏面板", std::to_string(游戏记录->游戏ID), [&] { return 游戏记录->游戏价格; },
+         [&] { return 游戏记录->已解锁; }},
+        {"辅助设施", "设施面板", std::to_string(设施->设施ID), [&] { return 设施->设施价格; },
+         [&] { return 设施->已解锁; }},
+        {"雇佣员工", "雇佣员工面板", 员工->员工名称, [&] { return 员工->雇佣价格; }, [&] { return 员工->已解锁; }},
+        {"举办活动", "举办活动面板", std::to_string(活动->活动ID), [&] { return 活动->举办价格; },
+         [&] { return 活动->已解锁; }},
+    };
+    constexpr int 余额 = 7;
+    for (const 例& c : 例子) {
+        SCOPED_TRACE(c.面板);
+        engine::scene_object& 面板 = 打开(c.菜单按钮, c.面板);
+        engine::scene_object& 牌 = 卡片(面板, c.卡名);
+        ASSERT_GT(c.价格(), 0);
+        ASSERT_FALSE(c.拥有());
+
+        存档().钱 = c.价格() - 1;
+        ASSERT_TRUE(点(牌, "解锁按钮"));
+        EXPECT_FALSE(弹窗().active_self()) << "short of one coin: no question";
+
+        存档().钱 = c.价格() + 余额;
+        for (const char* 不买 : {"取消", "关闭面板"}) {
+            SCOPED_TRACE(不买);
+            ASSERT_TRUE(点(牌, "解锁按钮"));
+            ASSERT_TRUE(弹窗().active_self());
+            ASSERT_TRUE(点(弹窗(), 不买));
+            EXPECT_FALSE(弹窗().active_self());
+            EXPECT_FALSE(c.拥有());
+            EXPECT_EQ(存档().钱, c.价格() + 余额);
+            EXPECT_TRUE(显示中(牌, "解锁按钮"));
+            EXPECT_TRUE(场景->禁用滑动检测) << "the shop is still open below the dialog";
+        }
+
+        ASSERT_TRUE(点(牌, "解锁按钮"));
+        ASSERT_TRUE(点(弹窗(), "确定"));
+        EXPECT_TRUE(c.拥有());
+        EXPECT_EQ(存档().钱, 余额);
+        EXPECT_EQ(文本(*根, "金币文本"), std::to_string(余额)) << "the HUD follows at once";
+        EXPECT_FALSE(显示中(牌, "解锁按钮"));
+        EXPECT_TRUE(显示中(牌, "人气文本"));
+        EXPECT_TRUE(场景->禁用滑动检测);
+
+        存档().钱 = c.价格() * 2;
+        EXPECT_FALSE(点(牌, "解锁按钮")) << "owned: the buy button is gone";
+        牌.get_component<购买卡片>()->解锁按钮();
+        EXPECT_FALSE(弹窗().active_self()) << "owned: no question";
+        牌.get_component<购买卡片>()->确定解锁();
+        EXPECT_EQ(存档().钱, c.价格() * 2) << "owned: nothing taken";
+        ASSERT_TRUE(点(面板, "关闭面板"));
+        EXPECT_FALSE(场景->禁用滑动检测);
+    }
 }
 
 TEST_F(商店, TheBuyButtonAsksNothingWithoutTheCoinsAndTheAnswerTestsThemAgain) {

@@ -144,4 +144,38 @@ TEST_F(新闻, ARivalRankHeldByThePlayerShowsMyArcadeUntilItMovesOn) {
     EXPECT_EQ(子文本("排行榜10", "收益"), 数据::单例()->游戏厅排名加成(10));
 }
 
+// The month's news opens over whatever panel is showing; closing it clears the swipe lock as written,
+// yet a swipe must not slide the halls behind the panel still open below.
+TEST_F(新闻, ASwipeAfterTheMonthsNewsClosedOverAnotherPanelLeavesTheHallsStill) {
+    struct 例 {
+        const char* 按钮;
+        const char* 面板;
+    };
+    for (const 例& c : {例{"雇佣员工", "雇佣员工面板"}, 例{"购买游戏", "购买游戏面板"}, 例{"辅助设施", "设施面板"},
+                        例{"举办活动", "举办活动面板"}, 例{"顾客图鉴", "顾客图鉴面板"}, 例{"招财猫", "招财猫广告"},
+                        例{"设置", "设置面板"}, 例{"开发者", "开发者面板"}, 例{"街机1", "升级解锁设备面板"}}) {
+        SCOPED_TRACE(c.面板);
+        按(c.按钮);
+        ASSERT_TRUE(面板打开(c.面板));
+        存档().月份计时器 = 179.9f;
+        过(0.2f);
+        ASSERT_TRUE(面板打开("新闻面板"));
+        点("关闭");
+        engine::input().touches = {{engine::touch_phase::began, {0, 0}}};
+        过(frame);
+        engine::input().touches = {{engine::touch_phase::moved, {600, 0}}};
+        过(frame);
+        engine::input() = {};
+        EXPECT_EQ(场景->所在场景, 1) << "the halls stay behind the open panel";
+        关掉(c.面板);
+        ASSERT_FALSE(场景->有面板打开());
+    }
+    engine::input().touches = {{engine::touch_phase::began, {0, 0}}};
+    过(frame);
+    engine::input().touches = {{engine::touch_phase::moved, {600, 0}}};
+    过(frame);
+    engine::input() = {};
+    EXPECT_EQ(场景->所在场景, 2) << "nothing open: the swipe slides";
+}
+
 }  // namespace

@@ -92,3 +92,43 @@ TEST_F(audio_sources, TheBackendHearsEveryChange) {
     w.destroy_now(&source->object());
     EXPECT_EQ(events, (std::vector<std::string>{"started", "paused", "resumed", "volume", "stopped"}));
 }
+
+// A sound output that opens late (the window opens it after its first frame) hears what is still
+// sounding then, and nothing that has ended.
+TEST_F(audio_sources, ABackendThatArrivesLateTakesOverWhatIsStillSounding) {
+    struct late_case {
+        const char* what;
+        bool loop;
+        float played_for;  // seconds since play, the clip being one second long
+        bool pause, stop;
+        std::vector<std::string> heard;
+    };
+    const late_case cases[] = {
+        {"looping music", true, 5, false, false, {"started"}},
+        {"an effect still sounding", false, 0.5f, false, false, {"started"}},
+        {"an effect that has ended", false, 1.5f, false, false, {}},
+        {"a paused source, for its resume", false, 0.5f, true, false, {"started", "paused"}},
+        {"a stopped source", true, 0.5f, false, true, {}},
+        {"a source never played", false, -1, false, false, {}},
+    };
+    for (const late_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::set_audio_backend(nullptr);
+        source->stop();
+        source->loop = c.loop;
+        if (c.played_for >= 0) {
+            source->play();
+            run_seconds(c.played_for);
+        }
+        if (c.pause) source->pause();
+        if (c.stop) source->stop();
+        std::vector<std::string> events;
+        engine::set_audio_backend(std::make_unique<recording_backend>(&events));
+        EXPECT_EQ(events, c.heard);
+    }
+    // The destroyed are forgotten.
+    w.destroy_now(&source->object());
+    std::vector<std::string> events;
+    engine::set_audio_backend(std::make_unique<recording_backend>(&events));
+    EXPECT_TRUE(events.empty());
+}

@@ -1,10 +1,11 @@
 // The real window under a virtual X display: mouse events pushed through SDL reach the game as a
-// player's would — a click starts it, a drag moves the fee slider, a swipe changes halls, Esc closes
-// the fee panel, the wheel scrolls a list, a long press and a swipe reach a pointer component, F11
-// fills the screen — the window is sized for the
-// display's density, the game's screen size, full-screen and cursor settings reach the window and the
-// player's own changes read back, real mouse input answers 方法's pointer queries, and ending
-// `arcade play` by a close (SIGTERM or SIGINT) writes the save.
+// player's would — a click starts it, a drag moves the fee slider, a swipe changes halls (the same
+// stretch of the canvas at every window size), Esc closes the fee panel, the wheel scrolls a list, a
+// long press and a swipe reach a pointer component, F11 fills the screen, the advert overlay pays only
+// when closed after its countdown — the window is sized for the display's density, the game's screen
+// size, full-screen and cursor settings reach the window and the player's own changes read back, real
+// mouse input answers 方法's pointer queries, `arcade play` opens the sound after its first frame is
+// shown, and ending it by a close (SIGTERM or SIGINT) writes the save.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "framework/UI组件.h"
 #include "platform/display.h"
 #include "platform/frame_driver.h"
+#include "platform/local_advert_provider.h"
 #include "platform/sdl/sprite_raster.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/widgets.h"
@@ -364,6 +366,103 @@ TEST_F(真实窗口, AMouseSwipeAndTheArrowKeysSwitchHalls) {
     EXPECT_EQ(场景->所在场景, 3);
 }
 
+// The mouse axis counts canvas pixels: the same stretch of the picture swipes in a small window and
+// in a large one, and a slow drag swipes in neither.
+TEST_F(真实窗口, ASwipeIsTheSameStretchOfTheCanvasAtEveryWindowSize) {
+    点("开始游戏");
+    键(SDLK_ESCAPE);  // the news a new game opens on
+    const vec2 起{300, 1250};
+    const auto 拖 = [&](float 每帧, int 帧数) {
+        // A release over a machine is a tap on it, and the panel it opens locks swipes.
+        for (int i = 0; i < 3 && (场景->禁用滑动检测 || 场景->有面板打开()); ++i) 键(SDLK_ESCAPE);
+        场景->进入街机厅();
+        移到(起);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, 起);
+        帧();
+        for (int i = 1; i <= 帧数; ++i) {
+            移到(起 + vec2{每帧 * float(i), 0});
+            帧();
+        }
+        按钮事件(SDL_MOUSEBUTTONUP, 上次);
+        帧();
+        return 场景->所在场景;
+    };
+    for (const SDL_Point 大小 : {SDL_Point{540, 960}, SDL_Point{810, 1440}, SDL_Point{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(大小.x) + "x" + std::to_string(大小.y));
+        SDL_SetWindowSize(窗口->window(), 大小.x, 大小.y);
+        帧();
+        int 宽 = 0, 高 = 0;
+        SDL_GetWindowSize(窗口->window(), &宽, &高);
+        ASSERT_EQ(宽, 大小.x);
+        EXPECT_EQ(拖(30, 1), 2) << "30 canvas pixels in a frame swipe (more than 20)";
+        EXPECT_EQ(拖(-30, 1), 3);
+        EXPECT_EQ(拖(15, 8), 1) << "15 canvas pixels a frame never do";
+    }
+}
+
+// The desktop's advert network in the window: the overlay stands over the game and takes the
+// player's real clicks; closing it after the countdown pays, skipping it before does not.
+class 真实窗口广告 : public 真实窗口 {
+protected:
+    void SetUp() override {
+        真实窗口::SetUp();
+        if (IsSkipped()) return;
+        engine::local_advert_settings 本地;
+        本地.load_seconds = 0.1f;
+        本地.watch_seconds = 0.25f;
+        本地.overlay_template = "预制体/广告画面";
+        engine::set_advert_network(std::make_unique<engine::local_advert_provider>(本地, 1));
+        广告网络 = nullptr;  // the fixture's scripted network is gone
+        gg::单例()->初始化广告();
+        点("开始游戏");
+        键(SDLK_ESCAPE);  // the news a new game opens on
+        点("招财猫");
+        秒(0.2f);  // the advert loads
+    }
+    // The centre of a button of the overlay, which sits on a canvas of its own.
+    vec2 广告按钮(const char* 名称) {
+        for (engine::scene_object* 顶 : w.roots())
+            if (engine::scene_object* 对象 = 顶->name() == 名称 ? 顶 : 顶->find_descendant(名称))
+                if (对象->active_in_hierarchy()) return 中心(*对象);
+        ADD_FAILURE() << "no shown " << 名称;
+        return {};
+    }
+    // The lucky-cat panel's advert button.
+    void 点招财猫(const char* 名称) {
+        engine::scene_object* 面板 = 所属对象(*根, "招财猫广告");
+        engine::scene_object* 按钮 = 面板 ? 所属对象(*面板, 名称) : nullptr;
+        ASSERT_NE(按钮, nullptr) << 名称;
+        点在(中心(*按钮));
+    }
+    void 点广告(const char* 名称) { 点在(广告按钮(名称)); }
+    void 点在(vec2 p) {
+        移到(p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONDOWN, p);
+        帧();
+        按钮事件(SDL_MOUSEBUTTONUP, p);
+        帧(3);  // the network's events, then the reward a frame later
+    }
+};
+
+TEST_F(真实窗口广告, ClosingTheOverlayAfterItsCountdownPays) {
+    ASSERT_TRUE(gg::单例()->检测广告是否准备好());
+    点招财猫("广告1");
+    秒(0.4f);
+    EXPECT_FALSE(存档().自动拾取网费) << "nothing before the overlay is closed";
+    点广告(engine::local_advert_provider::close_button);
+    EXPECT_TRUE(存档().自动拾取网费);
+}
+
+TEST_F(真实窗口广告, SkippingTheOverlayBeforeItsEndPaysNothing) {
+    点招财猫("广告1");
+    点广告(engine::local_advert_provider::skip_button);
+    秒(0.4f);
+    EXPECT_FALSE(存档().自动拾取网费);
+    EXPECT_TRUE(日志.contains(engine::log_level::info, "广告播放结束，开始预加载下一个广告"));
+}
+
 TEST_F(真实窗口, TheWheelScrollsAListUnderThePointer) {
     engine::scene_object* 列表 = w.create_object("测试列表", 根, true);
     列表->rect()->size_delta = {600, 400};
@@ -525,51 +624,91 @@ TEST_F(真实窗口, RealMouseInputAnswersThePointerQueries) {
     EXPECT_NE(方法::获取鼠标悬停对象2D(-1), 区) << "what is shown now is hit";
 }
 
-// `arcade play` itself: SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
+// `arcade play` itself, as a process on the virtual display with its stderr in a file.
+class 游戏进程 {
+public:
+    explicit 游戏进程(const std::string& 名) : 目录(fs::temp_directory_path() / ("arcade_" + 名 + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(目录);
+        fs::create_directories(目录);
+        const fs::path 泄漏规则 = 目录 / "lsan.supp";
+        std::FILE* 规则 = std::fopen(泄漏规则.c_str(), "w");
+        if (!规则) return;
+        std::fputs(外部泄漏, 规则);
+        std::fclose(规则);
+        进程 = ::fork();
+        if (进程 == 0) {
+            const char* 已有 = std::getenv("LSAN_OPTIONS");
+            ::setenv("LSAN_OPTIONS", ((已有 ? std::string(已有) + ":" : "") + "suppressions=" + 泄漏规则.string()).c_str(), 1);
+            ::setenv("DISPLAY", virtual_display::get().name().c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::freopen(错误输出().c_str(), "w", stderr);
+            const std::string 数据 = (目录 / "data").string();
+            ::execl(ARCADE_BINARY_DIR "/arcade", "arcade", "play", "--data-dir", 数据.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~游戏进程() {
+        if (进程 > 0 && !已结束) 结束(SIGTERM);
+        fs::remove_all(目录);
+    }
+    bool 已开始() const { return 进程 > 0; }
+    fs::path 错误输出() const { return 目录 / "err"; }
+    std::string 日志() const { return file_text(错误输出()); }
+    // Whether the log shows the text within fifteen seconds.
+    bool 等到(const std::string& 文字) const {
+        for (int i = 0; i < 300; ++i) {
+            if (日志().find(文字) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The exit status after the signal.
+    int 结束(int 信号) {
+        ::kill(进程, 信号);
+        int 状态 = 0;
+        if (::waitpid(进程, &状态, 0) != 进程) return -1;
+        已结束 = true;
+        return 状态;
+    }
+
+    const fs::path 目录;
+
+private:
+    pid_t 进程 = -1;
+    bool 已结束 = false;
+};
+
+// SDL turns SIGINT and SIGTERM into a close of the window, and the way out saves.
 class 关闭窗口 : public ::testing::TestWithParam<int> {};
 
 TEST_P(关闭窗口, EndingThePlayWritesTheSave) {
     virtual_display& 屏 = virtual_display::get();
     if (!屏.running()) GTEST_SKIP() << "no virtual X display, the window is not tried: " << 屏.why_not();
-    const fs::path 目录 = fs::temp_directory_path() / ("arcade_close_" + std::to_string(::getpid()) + "_" +
-                                                        std::to_string(GetParam()));
-    fs::remove_all(目录);
-    fs::create_directories(目录);
-    const fs::path 错误输出 = 目录 / "err";
-    const fs::path 泄漏规则 = 目录 / "lsan.supp";
-    std::FILE* 规则 = std::fopen(泄漏规则.c_str(), "w");
-    ASSERT_NE(规则, nullptr);
-    std::fputs(外部泄漏, 规则);
-    std::fclose(规则);
-    const pid_t 进程 = ::fork();
-    if (进程 == 0) {
-        const char* 已有 = std::getenv("LSAN_OPTIONS");
-        ::setenv("LSAN_OPTIONS", ((已有 ? std::string(已有) + ":" : "") + "suppressions=" + 泄漏规则.string()).c_str(), 1);
-        ::setenv("DISPLAY", 屏.name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::freopen(错误输出.c_str(), "w", stderr);
-        const std::string 数据 = (目录 / "data").string();
-        ::execl(ARCADE_BINARY_DIR "/arcade", "arcade", "play", "--data-dir", 数据.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(进程, 0);
-    bool 已加载 = false;
-    for (int i = 0; i < 300 && !已加载; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        已加载 = file_text(错误输出).find("加载完毕") != std::string::npos;
-    }
+    游戏进程 游戏("close_" + std::to_string(GetParam()));
+    ASSERT_TRUE(游戏.已开始());
+    const bool 已加载 = 游戏.等到("加载完毕");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(进程, GetParam());
-    int 状态 = 0;
-    ASSERT_EQ(::waitpid(进程, &状态, 0), 进程);
-    EXPECT_TRUE(已加载) << file_text(错误输出);
-    EXPECT_TRUE(WIFEXITED(状态) && WEXITSTATUS(状态) == 0) << file_text(错误输出);
-    const fs::path 存档 = 目录 / "data" / "存档" / "游戏存档" / "游戏存档.save";
-    ASSERT_TRUE(fs::exists(存档)) << file_text(错误输出);
+    const int 状态 = 游戏.结束(GetParam());
+    EXPECT_TRUE(已加载) << 游戏.日志();
+    EXPECT_TRUE(WIFEXITED(状态) && WEXITSTATUS(状态) == 0) << 游戏.日志();
+    const fs::path 存档 = 游戏.目录 / "data" / "存档" / "游戏存档" / "游戏存档.save";
+    ASSERT_TRUE(fs::exists(存档)) << 游戏.日志();
     const arcade_run 检查 = run_arcade_process({"save", "check", 存档.string()});
     EXPECT_EQ(检查.status, 0) << 检查.out << 检查.err;
-    fs::remove_all(目录);
+}
+
+// Opening the sound may stall while SDL probes a device: the player sees the first frame before.
+TEST(游戏窗口, TheSoundOpensAfterTheFirstFrameIsShown) {
+    virtual_display& 屏 = virtual_display::get();
+    if (!屏.running()) GTEST_SKIP() << "no virtual X display, the window is not tried: " << 屏.why_not();
+    游戏进程 游戏("sound_order");
+    ASSERT_TRUE(游戏.已开始());
+    ASSERT_TRUE(游戏.等到("sound output opened")) << 游戏.日志();
+    const std::string 日志 = 游戏.日志();
+    const std::size_t 首帧 = 日志.find("first frame presented");
+    ASSERT_NE(首帧, std::string::npos) << 日志;
+    EXPECT_LT(首帧, 日志.find("sound output opened")) << 日志;
 }
 
 INSTANTIATE_TEST_SUITE_P(信号, 关闭窗口, ::testing::Values(SIGTERM, SIGINT),

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "platform/clock.h"
@@ -95,6 +96,26 @@ TEST(方法日期, CalendarMovesKeepTheDayClippedToTheMonth) {
     EXPECT_EQ(写(方法::添加年份(日期(2024, 2, 29), 4)), "2028-02-29 00:00:00.000");
     EXPECT_EQ(写(方法::添加天数(日期(2024, 1, 1), -1)), "2023-12-31 00:00:00.000");
     EXPECT_EQ(写(方法::添加天数(日期(2024, 2, 28), 1)), "2024-02-29 00:00:00.000");
+}
+
+// However far a whole-unit move goes, it stops at the ends of the calendar as the fractional ones do.
+TEST(方法日期, WholeUnitMovesBeyondTheCalendarStopAtItsEnds) {
+    const date_time 起 = 日期(2024, 6, 9, 12);
+    struct 情形 {
+        const char* 说明;
+        date_time 结果;
+        std::int64_t 刻;
+    };
+    const 情形 情形们[] = {
+        {"days forward", 方法::添加天数(起, std::numeric_limits<int>::max()), date_time::max_ticks},
+        {"days back", 方法::添加天数(起, std::numeric_limits<int>::min()), 0},
+        {"years forward", 方法::添加年份(起, std::numeric_limits<int>::max()), date_time::max_ticks},
+        {"years back", 方法::添加年份(起, std::numeric_limits<int>::min()), 0},
+        {"months forward", 方法::添加月份(起, std::numeric_limits<int>::max()), date_time::max_ticks},
+    };
+    for (const 情形& 这 : 情形们) EXPECT_EQ(这.结果.ticks(), 这.刻) << 这.说明;
+    EXPECT_EQ(写(方法::添加年份(起, -2023)), "0001-06-09 12:00:00.000");
+    EXPECT_EQ(写(方法::添加天数(日期(9999, 12, 30), 1)), "9999-12-31 00:00:00.000");
 }
 
 TEST(方法日期, FractionalMovesRoundToWholeMilliseconds) {

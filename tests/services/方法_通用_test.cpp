@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/行为管理.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -189,6 +190,27 @@ protected:
     test_workbooks::temp_folder 资源目录;
     engine::log_capture 日志;
 };
+
+// After the quit notification the scheduler is gone: its forwards answer their failure values.
+TEST_F(方法平台, TheSchedulerForwardsAnswerNothingOnceTheApplicationIsQuitting) {
+    行为管理::重新开始();
+    行为管理::单例()->onQuitting();
+    int 调用 = 0;
+    const auto 记 = [&调用] { ++调用; };
+    EXPECT_EQ(方法::延时调用(记, 0), "");
+    EXPECT_EQ(方法::延时重复调用(记, 0, 1, -1), "");
+    EXPECT_EQ(方法::添加每帧调用方法(记), "");
+    EXPECT_EQ(方法::开启携程([]() -> engine::routine { co_return; }()), "");
+    EXPECT_FALSE(方法::关闭协程("自动协程_1"));
+    EXPECT_FALSE(方法::协程是否运行中("自动协程_1"));
+    方法::移除每帧调用("自动方法_1");
+    方法::清理每帧调用();
+    方法::关闭所有协程();
+    step(3);
+    EXPECT_EQ(调用, 0);
+    EXPECT_TRUE(日志.contains(engine::log_level::warning, "[单例] 应用正在退出，不再创建新实例"));
+    行为管理::重新开始();
+}
 
 TEST_F(方法平台, TimeScalePauseAndFrameRate) {
     EXPECT_EQ(方法::获取游戏帧率(), 0) << "no frame yet";

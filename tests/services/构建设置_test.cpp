@@ -67,6 +67,7 @@ TEST(构建设置检查, EachFaultNamesItselfAndTurnsOffWhatItConcerns) {
         {"本地广告填充率", "1.5", "本地广告填充率 应在 0 到 1 之间", false, true},
         {"本地广告加载秒数", "-1", "本地广告加载秒数 应在 0 到 60 之间", false, true},
         {"本地广告加载秒数", "\"2\"", "本地广告加载秒数 应是数值", false, true},
+        {"本地广告填充率", "", "缺少 本地广告填充率", false, true},
         {"加群链接", "\"file:///etc/passwd\"", "加群链接 应是 http 或 https 链接", true, false},
         {"加群链接", "", "缺少 加群链接", true, false},
     };

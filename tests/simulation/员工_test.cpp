@@ -205,6 +205,26 @@ TEST_F(员工测试, TheGuardGoesOnlyOnceACustomerSitsAtTheHackedMachine) {
     EXPECT_EQ(存档->钱, 1100);
 }
 
+// Placed anew while it hurried to a hack (the arcade entered again), the guard idles calm.
+TEST_F(员工测试, APlacedGuardIdlesWithoutTheAngerMarksOfARunItAbandoned) {
+    雇(3);
+    auto* 人 = 员工组件<员工_保安>("保安");
+    场景->破解机器();
+    场景设备* 机 = 场景->当前被破解机器.get();
+    ASSERT_NE(机, nullptr);
+    机->空闲 = false;
+    机->顾客已上机 = true;
+    过(frame);
+    ASSERT_EQ(人->行为, 员工行为::处理事件移动);
+    ASSERT_TRUE(人->object().find_descendant("冒火")->active_self());
+    机->修复();
+    场景->更新保安();
+    过(1);
+    EXPECT_EQ(人->行为, 员工行为::发呆);
+    EXPECT_FALSE(人->object().find_descendant("冒火")->active_self());
+    EXPECT_FALSE(人->object().find_descendant("生气")->active_self());
+}
+
 TEST_F(员工测试, TheHiredClerkServesTheDeskCustomerWithinTwoSecondsOfItsArrival) {
     雇(0);
     EXPECT_TRUE(点位("前台")->active_self());

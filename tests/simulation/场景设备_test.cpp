@@ -170,6 +170,37 @@ TEST_F(场景设备测试, UpdatingAnOccupiedMachineFreesIt) {
     EXPECT_EQ(动画状态(&机->object()), 记录->贴图动画());
 }
 
+// The upgrade panel stays open while the arcade runs, so the machine it shows can break down or be
+// hacked meanwhile; upgrading it then makes it work again, and the arcade's incidents must go on.
+TEST_F(场景设备测试, UpgradingADamagedOrHackedMachineLetsTheIncidentsGoOn) {
+    for (const bool 破解 : {false, true}) {
+        SCOPED_TRACE(破解 ? "hacked" : "damaged");
+        auto 记录 = 加设备(破解 ? 2 : 1, 破解 ? "街机2" : "街机1", 1, 1);
+        进入();
+        场景设备* 机 = 设备(记录->主机名称);
+        const auto 出事 = [&] { 破解 ? 场景->破解机器() : 场景->损坏机器(); };
+        出事();
+        ASSERT_TRUE(破解 ? 机->破解中 : 机->损坏中);
+        const int 钱 = 存档->钱;
+        记录->主机等级 = 2;
+        机->更新(记录);
+        EXPECT_EQ(场景->当前损坏机器数量, 0);
+        EXPECT_EQ(场景->当前被破解机器.get(), nullptr);
+        过(0.6f);
+        EXPECT_EQ(存档->钱, 钱);  // an upgrade is no repair job: nothing is paid
+        // The same incident can strike again.
+        出事();
+        EXPECT_TRUE(破解 ? 机->破解中 : 机->损坏中);
+        EXPECT_EQ(场景->当前损坏机器数量, 破解 ? 0 : 1);
+        EXPECT_EQ(场景->当前被破解机器.get(), 破解 ? 机 : nullptr);
+        // Out of the way of the next case.
+        存档->设备字典.find(1)->second.clear();
+        场景->设备字典 = {};
+        场景->当前损坏机器数量 = 0;
+        场景->当前被破解机器 = nullptr;
+    }
+}
+
 TEST_F(场景设备测试, AMachineAtLevelZeroIsNeverChosenByCustomersDamageOrHacks) {
     加设备(1, "街机1", 1, 0);
     进入();

@@ -147,6 +147,26 @@ TEST_F(界面, ArrowsMoveBetweenTheThreeHalls) {
     EXPECT_FALSE(显示中("向右"));
 }
 
+// Home from another hall and in again: the arcade hall is where the player stands, so it is what
+// shows, not the hall left behind (uncovered when locked, its machines open to taps).
+TEST_F(界面, EnteringAgainShowsTheArcadeHallWhicheverHallWasLeft) {
+    for (const char* 箭头 : {"向右", "向左"}) {
+        SCOPED_TRACE(箭头);
+        开始();
+        if (面板打开("新闻面板")) 关掉("新闻面板");
+        if (面板打开("离线收益面板")) 关掉("离线收益面板");
+        按(箭头);
+        过(0.6f);
+        ASSERT_NE(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+        开始();
+        过(0.6f);
+        EXPECT_EQ(场景->所在场景, 1);
+        EXPECT_EQ(位置("大厅"), (engine::vec2{0, 0}));
+        场景->返回首页();
+    }
+}
+
 TEST_F(界面, LockedHallsShowTheirCoverWithThePrice) {
     开始();
     场景->向左();
@@ -202,23 +222,60 @@ TEST_F(界面, ASwipeMovesOneHallPerPress) {
 TEST_F(界面, TheMouseSwipesWithItsHorizontalAxis) {
     开始();
     关掉("新闻面板");  // the news of a new save locks swipes until it is closed
-    engine::input().mouse_pressed = true;
-    engine::input().mouse_held = true;
-    过(frame);
-    engine::input().mouse_pressed = false;
-    engine::input().mouse_axis_x = -1.5f;
-    过(frame);
-    EXPECT_EQ(场景->所在场景, 3);
-    过(frame);
-    EXPECT_EQ(场景->所在场景, 3);
-    engine::input() = {};
-    engine::input().mouse_released = true;
-    过(frame);
-    EXPECT_FALSE(场景->滑动已处理);
+    using engine::pointer_event_kind;
+    // Each frame's left-button events as (kind, canvas x); the axis counts 0.05 per canvas pixel.
+    struct 鼠标帧 {
+        std::vector<std::pair<pointer_event_kind, float>> 事件;
+    };
+    const auto 放 = [this](const std::vector<鼠标帧>& 帧们) {
+        for (const 鼠标帧& 这 : 帧们) {
+            for (auto [种类, x] : 这.事件) {
+                engine::pointer_event e;
+                e.kind = 种类;
+                e.screen = {x, 900};
+                engine::input().pointer_events.push_back(e);
+            }
+            过(frame);
+            engine::input().begin_frame();
+        }
+    };
+    const auto 按下 = pointer_event_kind::pressed;
+    const auto 移动 = pointer_event_kind::moved;
+    const auto 抬起 = pointer_event_kind::released;
+    struct 情形 {
+        const char* 说明;
+        std::vector<鼠标帧> 帧们;
+        int 之后所在;
+    };
+    const std::vector<情形> 情形们 = {
+        {"a drag of 30 canvas pixels in a frame to the left", {{{{移动, 500}, {按下, 500}}}, {{{移动, 470}}}}, 3},
+        {"to the right", {{{{移动, 500}, {按下, 500}}}, {{{移动, 530}}}}, 2},
+        {"pressed and dragged within one frame", {{{{移动, 500}, {按下, 500}, {移动, 470}}}}, 3},
+        {"20 canvas pixels is not more than 1", {{{{移动, 500}, {按下, 500}}}, {{{移动, 480}}}}, 1},
+        {"a slow drag never swipes", {{{{移动, 500}, {按下, 500}}}, {{{移动, 485}}}, {{{移动, 470}}}, {{{移动, 455}}}}, 1},
+        {"movement before the press in its frame is not part of it", {{{{移动, 500}}}, {{{移动, 400}, {按下, 400}}}}, 1},
+        {"released before the movement ends", {{{{移动, 500}, {按下, 500}}}, {{{抬起, 500}, {移动, 400}}}}, 1},
+    };
+    for (const 情形& 这 : 情形们) {
+        SCOPED_TRACE(这.说明);
+        场景->进入街机厅();
+        放(这.帧们);
+        EXPECT_EQ(场景->所在场景, 这.之后所在);
+        放({{{{抬起, 500}}}});
+        EXPECT_FALSE(场景->滑动已处理) << "a release ends the press";
+        过(1);  // the hall's slide
+    }
+
+    场景->进入街机厅();
+    放({{{{移动, 500}, {按下, 500}}}, {{{移动, 470}}}, {{{移动, 400}}}});
+    EXPECT_EQ(场景->所在场景, 3) << "one hall per press";
+    放({{{{抬起, 400}}}, {{{按下, 400}}}, {{{移动, 430}}}});
+    EXPECT_EQ(场景->所在场景, 1) << "the next press swipes again";
 }
 
 TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     开始();
+    关掉("新闻面板");  // the lock alone, with no panel showing
     场景->禁用滑动(true);
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 800);
@@ -228,6 +285,28 @@ TEST_F(界面, SwipesDoNothingWhileAPanelIsOpen) {
     触摸(engine::touch_phase::began);
     触摸(engine::touch_phase::moved, 800);
     EXPECT_EQ(场景->所在场景, 2);
+}
+
+// The month's news opens over the fee panel too, which is no panel of its own: closing the news must
+// not let a swipe, an arrow key or a fast drag of the fee slider change halls under it.
+TEST_F(界面, ClosingAMonthsNewsOverTheFeePanelKeepsTheHallsStill) {
+    开始();
+    关掉("新闻面板");
+    按("前台电脑");
+    存档().月份计时器 = 179.99f;
+    过(frame);
+    ASSERT_TRUE(面板打开("新闻面板"));
+    关掉("新闻面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 1) << "a swipe under the fee panel";
+    触摸(engine::touch_phase::ended);
+    按键(engine::key::left);
+    EXPECT_EQ(场景->所在场景, 1) << "an arrow key under the fee panel";
+    按("关闭条网费面板");
+    触摸(engine::touch_phase::began);
+    触摸(engine::touch_phase::moved, 800);
+    EXPECT_EQ(场景->所在场景, 2) << "swipes work again once nothing shows";
 }
 
 TEST_F(界面, TheNewsIconNamesTheMonth) {
@@ -308,6 +387,40 @@ TEST_F(界面, TheSoundToggleSilencesBothAndBack) {
     EXPECT_EQ(engine::preferences().get("音效"), 1);
     EXPECT_TRUE(显示中("声音开"));
     EXPECT_FALSE(显示中("声音关"));
+}
+
+// A stored switch other than 0 and 1 (a hand-edited preferences file) is on, as the sound and the
+// settings dialog take it: the HUD icon shows what is heard, and a tap silences it.
+TEST_F(界面, TheSoundIconShowsWhatIsHeardWhateverNumberASwitchHolds) {
+    struct 情形 {
+        int 音乐, 音效;
+        bool 有声;
+    };
+    const 情形 情形们[] = {{0, -5, true}, {-5, 0, true}, {0, 2, true}, {1, 0, true}, {0, 0, false}};
+    for (const 情形& 这 : 情形们) {
+        SCOPED_TRACE("音乐 " + std::to_string(这.音乐) + ", 音效 " + std::to_string(这.音效));
+        w.reset();
+        engine::preferences().set("音乐", 这.音乐);
+        engine::preferences().set("音效", 这.音效);
+        载入();
+        开始();
+        auto* 音效 = 对象("音效").get_component<engine::audio_source>();
+        ASSERT_NE(音效, nullptr);
+        音效->stop();
+        场景->播放音效("按钮点击");
+        const bool 听得到 = 音效->playing() || 音乐()->playing();
+        EXPECT_EQ(听得到, 这.有声);
+        EXPECT_EQ(显示中("声音开"), 听得到);
+        EXPECT_EQ(显示中("声音关"), !听得到);
+        if (!听得到) continue;
+        按("声音开关");
+        EXPECT_EQ(engine::preferences().get("音乐"), 0);
+        EXPECT_EQ(engine::preferences().get("音效"), 0);
+        音效->stop();
+        场景->播放音效("按钮点击");
+        EXPECT_FALSE(音效->playing() || 音乐()->playing());
+        EXPECT_TRUE(显示中("声音关"));
+    }
 }
 
 TEST_F(界面, TurningTheSoundBackOnBringsTheHallsMusicBack) {

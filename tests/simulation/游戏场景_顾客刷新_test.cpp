@@ -167,6 +167,17 @@ TEST_F(顾客刷新, RecruitSpawnsIgnoreTheCap) {
     EXPECT_EQ(场景->当前存在顾客数量, 16);
 }
 
+TEST_F(顾客刷新, HolidayCustomersComeEvenWithFifteenPresent) {
+    存档().本月可额外刷新顾客 = true;
+    存档().刷新额外顾客倒计时 = 5;
+    开始();
+    for (int i = 0; i < 15; ++i) 场景->刷新顾客();
+    过(5.1f);  // nobody has left yet: the desk customer is still waiting
+    EXPECT_EQ(场景->当前存在顾客数量, 16);
+    过(5);
+    EXPECT_EQ(场景->当前存在顾客数量, 17);
+}
+
 TEST_F(顾客刷新, WithNoUnlockedKindNobodyComesAndTheGameSaysWhy) {
     for (const auto& 种类 : 存档().顾客列表) 种类->解锁人气 = 1 << 30;
     开始();
