@@ -53,7 +53,8 @@ record_reader::record_reader(std::span<const std::uint8_t> bytes, std::size_t ma
       elements_left_(max_elements),
       text_left_(max_text_bytes) {
     if (bytes.size() >= too_large) give_up();
-    entries_.resize(std::min<std::size_t>(id_bound_ + 1, bytes.size() / 64 + 16));
+    // Room for the ids of a usual save; a stream that names more grows the table as it goes.
+    entries_.resize(std::min<std::size_t>({id_bound_ + 1, bytes.size() / 32 + 16, 4096}));
 }
 
 std::int32_t record_reader::header() {
