@@ -1,5 +1,6 @@
-// One frame of the busy arcade drawn by the window's scene renderer into a software target, at the
-// window's default size and at the full reference canvas.
+// One frame of the busy arcade as the window makes it: drawn by its scene renderer onto a canvas and
+// copied onto a surface kept as an X11 window keeps its pixels, at the window's default size and at
+// the full reference canvas.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -11,17 +12,11 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/log.h"
+#include "platform/sdl/blit.h"
 #include "platform/sdl/renderer.h"
 #include "platform/world.h"
 
 namespace {
-
-struct surface_closer {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct renderer_closer {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 void busy_frame_drawn(benchmark::State& state) {
     engine::set_log_level(engine::log_level::error);
@@ -37,17 +32,18 @@ void busy_frame_drawn(benchmark::State& state) {
     }
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
-    std::unique_ptr<SDL_Surface, surface_closer> target(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    std::unique_ptr<SDL_Renderer, renderer_closer> renderer(SDL_CreateSoftwareRenderer(target.get()));
-    if (!renderer) {
+    engine::sdl::surface_ptr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::sdl::surface_ptr window(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+    if (!canvas || !window) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    // The window letterboxes the reference canvas the same way.
-    SDL_RenderSetLogicalSize(renderer.get(), engine::sdl::reference_width, engine::sdl::reference_height);
     {
-        engine::sdl::scene_renderer scene(renderer.get());
+        engine::sdl::scene_renderer scene(canvas.get());
+        if (!scene.ready()) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
         auto& world = engine::world::current();
         scene.draw(world);  // the first frame loads every sprite; the player pays it once
         for (auto _ : state) {
@@ -55,7 +51,7 @@ void busy_frame_drawn(benchmark::State& state) {
             world.step(bench::frame_seconds);
             state.ResumeTiming();
             scene.draw(world);
-            SDL_RenderPresent(renderer.get());
+            engine::sdl::blit::show(*canvas, *window);
         }
         world.reset();
     }

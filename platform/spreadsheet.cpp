@@ -85,11 +85,50 @@ std::string_view workbook_builder::store_number(double value) {
 void workbook_builder::begin_sheet(std::string_view name) {
     auto& sheet = book_.sheets_.emplace_back();
     sheet.name_ = store(name);
+    in_order_ = true;
+    last_row_ = before_all;
+    last_column_ = before_all;
+    ordered_rows_.clear();
+    ordered_cells_.clear();
     pending_.clear();
     marked_rows_.clear();
 }
 
+void workbook_builder::leave_order() {
+    if (!in_order_) return;
+    in_order_ = false;
+    for (std::size_t r = 0; r < ordered_rows_.size(); ++r) {
+        const auto& row = ordered_rows_[r];
+        marked_rows_.push_back(row.index);
+        const std::size_t end = r + 1 < ordered_rows_.size() ? ordered_rows_[r + 1].first_cell : ordered_cells_.size();
+        for (std::size_t c = row.first_cell; c < end; ++c) {
+            const auto& cell = ordered_cells_[c];
+            pending_.push_back({row.index, cell.column, cell.kind, cell.text});
+        }
+    }
+}
+
 void workbook_builder::end_sheet() {
+    auto& sheet = book_.sheets_.back();
+    if (in_order_) {
+        end_ordered_sheet(sheet);
+    } else {
+        end_sorted_sheet(sheet);
+    }
+}
+
+void workbook_builder::end_ordered_sheet(workbook_sheet& sheet) {
+    sheet.cells_.assign(ordered_cells_.begin(), ordered_cells_.end());  // never grows, so row spans stay valid
+    sheet.rows_.resize(ordered_rows_.size());
+    for (std::size_t r = 0; r < ordered_rows_.size(); ++r) {
+        const std::size_t first = ordered_rows_[r].first_cell;
+        const std::size_t end = r + 1 < ordered_rows_.size() ? ordered_rows_[r + 1].first_cell : sheet.cells_.size();
+        sheet.rows_[r].index_ = ordered_rows_[r].index;
+        sheet.rows_[r].cells_ = std::span<const workbook_cell>(sheet.cells_.data() + first, end - first);
+    }
+}
+
+void workbook_builder::end_sorted_sheet(workbook_sheet& sheet) {
     const auto before = [](const pending_cell& a, const pending_cell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
@@ -99,7 +138,6 @@ void workbook_builder::end_sheet() {
     std::sort(marked_rows_.begin(), marked_rows_.end());
     marked_rows_.erase(std::unique(marked_rows_.begin(), marked_rows_.end()), marked_rows_.end());
 
-    auto& sheet = book_.sheets_.back();
     sheet.cells_.reserve(pending_.size());  // never grows past this, so row spans stay valid
     std::size_t next_cell = 0;
     std::size_t next_marked = 0;

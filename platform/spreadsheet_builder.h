@@ -2,6 +2,7 @@
 // into a workbook with sorted rows and cells and one block store for all texts.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,13 +25,29 @@ public:
     void begin_sheet(std::string_view name);
     // A row that exists even if no cell follows.
     void add_row(std::int32_t row) {
-        marked_rows_.push_back(row);
         ++entries_;
+        if (in_order_ && row > last_row_) {
+            open_row(row);
+        } else if (row != last_row_ || !in_order_) {
+            leave_order();
+            marked_rows_.push_back(row);
+        }
     }
     // text must come from store() or be a literal. A later cell at the same place wins.
     void add_cell(std::int32_t row, std::int32_t column, cell_kind kind, std::string_view text) {
-        pending_.push_back({row, column, kind, text});
         ++entries_;
+        if (in_order_ && row > last_row_) open_row(row);
+        if (in_order_ && row == last_row_ && column >= last_column_) {
+            if (column == last_column_) {
+                ordered_cells_.back() = {column, kind, text};
+            } else {
+                ordered_cells_.push_back({column, kind, text});
+                last_column_ = column;
+            }
+            return;
+        }
+        leave_order();
+        pending_.push_back({row, column, kind, text});
     }
     // Past the limit of cells and rows; readers stop with full_error().
     bool full() const { return entries_ > spreadsheet_limits::max_entries; }
@@ -49,9 +66,33 @@ private:
         std::string_view text;
     };
 
+    void open_row(std::int32_t row) {
+        ordered_rows_.push_back({row, ordered_cells_.size()});
+        last_row_ = row;
+        last_column_ = before_all;
+    }
+    // Moves what came in order to the rows and cells to sort, once one comes out of order.
+    void leave_order();
+    void end_ordered_sheet(workbook_sheet& sheet);
+    void end_sorted_sheet(workbook_sheet& sheet);
+
+    struct ordered_row {
+        std::int32_t index;
+        std::size_t first_cell;
+    };
+
     workbook book_;
     char* block_free_ = nullptr;
     std::size_t block_left_ = 0;
+    // Rows and cells as they come while each is past the one before, as writers put them; the
+    // sheet takes them as they are.
+    static constexpr std::int32_t before_all = std::numeric_limits<std::int32_t>::min();
+    bool in_order_ = true;
+    std::int32_t last_row_ = before_all;
+    std::int32_t last_column_ = before_all;
+    std::vector<ordered_row> ordered_rows_;
+    std::vector<workbook_cell> ordered_cells_;
+    // Otherwise, to be sorted.
     std::vector<pending_cell> pending_;
     std::vector<std::int32_t> marked_rows_;
     std::size_t entries_ = 0;

@@ -1,7 +1,7 @@
 // Zip parts unpacked, then parsed: a usual part inflated in one go into exactly the size its
 // headers give and checked against its CRC, any other part streamed with its unpacked size
 // counted as it comes, not taken from the headers. The archive's consistency is checked from its
-// bytes, and documents with a DTD are refused.
+// bytes, and a consistent one is read from its own directory; documents with a DTD are refused.
 #include "platform/spreadsheet_package.h"
 
 #include <algorithm>
@@ -54,39 +54,56 @@ bool extra_fields_sound(const unsigned char* p, std::size_t size) {
     return size == 0;
 }
 
+// Info-ZIP's Unicode path: libzip names the entry by it when its checksum fits the name.
+constexpr std::uint16_t unicode_path_field = 0x7075;
+
+// Whether sound extra fields hold one with this id.
+bool has_extra_field(const unsigned char* p, std::size_t size, std::uint16_t id) {
+    while (size >= 4) {
+        if (u16(p) == id) return true;
+        const std::size_t field = 4 + u16(p + 2);
+        p += field;
+        size -= field;
+    }
+    return false;
+}
+
 // The local header of the entry whose central header is at c: where the directory says, before
-// the directory, with the same name, method, time and sizes (or a data descriptor's zeros).
-bool local_header_agrees(const unsigned char* data, std::size_t directory, const unsigned char* c) {
+// the directory, with the same name, method, time and sizes (or a data descriptor's zeros). Gives
+// where the entry's packed bytes start, or 0 when the headers disagree.
+std::size_t agreeing_local_header(const unsigned char* data, std::size_t directory, const unsigned char* c) {
     const std::uint32_t packed = u32(c + 20), unpacked = u32(c + 24), offset = u32(c + 42);
     if (packed == zip64_marker || unpacked == zip64_marker || offset == zip64_marker || u16(c + 34) == 0xFFFF) {
-        return false;
+        return 0;
     }
     const std::size_t name_size = u16(c + 28);
-    if (!extra_fields_sound(c + central_header_size + name_size, u16(c + 30))) return false;
-    if (std::uint64_t{offset} + local_header_size + name_size + packed > directory) return false;
+    if (!extra_fields_sound(c + central_header_size + name_size, u16(c + 30))) return 0;
+    if (std::uint64_t{offset} + local_header_size + name_size + packed > directory) return 0;
     const unsigned char* l = data + offset;
     const std::size_t local_extra = u16(l + 28);
     if (std::memcmp(l, "PK\3\4", 4) != 0 || u16(l + 26) != name_size ||
         std::uint64_t{offset} + local_header_size + name_size + local_extra > directory ||
         std::memcmp(l + local_header_size, c + central_header_size, name_size) != 0 ||
         !extra_fields_sound(l + local_header_size + name_size, local_extra)) {
-        return false;
+        return 0;
     }
     if (u16(l + 4) > u16(c + 6) || u16(l + 8) != u16(c + 10) || u16(l + 10) != u16(c + 12) || u16(l + 12) != u16(c + 14)) {
-        return false;
+        return 0;
     }
     const bool same_sizes = u32(l + 14) == u32(c + 16) && u32(l + 18) == packed && u32(l + 22) == unpacked;
     const bool descriptor = (u16(l + 6) & 8) != 0 && u32(l + 14) == 0 && u32(l + 18) == 0 && u32(l + 22) == 0;
-    return same_sizes || descriptor;
+    return same_sizes || descriptor ? offset + local_header_size + name_size + local_extra : 0;
 }
 
 // Whether the archive passes what libzip checks with ZIP_CHECKCONS, told from the bytes alone: one
 // end record, closing the file; a central directory filled exactly by its entries; every local
 // header agreeing with it. libzip's own check converts each local header's DOS time with mktime,
 // which asks the file system about the time zone every time: it cost more than reading all the
-// cells. False leaves the check to libzip, as for zip64 archives and anything odd. A wrong true
-// would only spare libzip this cross-check, not the bounds it keeps on every read.
-bool directory_is_consistent(std::span<const std::byte> bytes) {
+// cells. False leaves the check to libzip, as for zip64 archives and anything odd. The entries
+// come out in the directory's order; true means they were all read and agree with their local
+// headers.
+bool read_consistent_directory(std::span<const std::byte> bytes, std::vector<zip_entry>& entries) {
+    entries.clear();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     if (size < end_record_size) return false;
@@ -103,14 +120,44 @@ bool directory_is_consistent(std::span<const std::byte> bytes) {
     if (count == 0xFFFF || directory_size == zip64_marker || directory == zip64_marker) return false;
     if (end_record >= 20 && std::memcmp(e - 20, "PK\6\7", 4) == 0) return false;  // zip64 locator
     if (std::uint64_t{directory} + directory_size != end_record) return false;
+    entries.reserve(std::min<std::size_t>(count, directory_size / central_header_size));  // as many as can fit
     std::size_t at = directory;
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* c = data + at;
         if (at + central_header_size > end_record || std::memcmp(c, "PK\1\2", 4) != 0) return false;
         at += central_header_size + u16(c + 28) + u16(c + 30) + u16(c + 32);
-        if (at > end_record || !local_header_agrees(data, directory, c)) return false;
+        if (at > end_record) return false;
+        const std::size_t packed_from = agreeing_local_header(data, directory, c);
+        if (packed_from == 0) return false;
+        entries.push_back({std::string_view(reinterpret_cast<const char*>(c + central_header_size), u16(c + 28)),
+                           (u16(c + 8) & 1) != 0, u16(c + 10), u32(c + 16), u32(c + 20), u32(c + 24), packed_from,
+                           u16(c + 30) > 0 && has_extra_field(c + central_header_size + u16(c + 28), u16(c + 30),
+                                                               unicode_path_field)});
     }
     return at == end_record;
+}
+
+// Whether libzip, opening this consistent archive, would see the same entries under the same
+// names: plain ASCII names (others it may recode from code page 437), none renamed by a Unicode
+// path field, no WinZip AES entry (which libzip refuses without its own field). Then the entries
+// are read here and libzip is opened only if a part has to stream.
+bool entries_read_alike(std::span<const zip_entry> entries) {
+    constexpr std::uint16_t winzip_aes = 99;
+    return std::all_of(entries.begin(), entries.end(), [](const zip_entry& entry) {
+        return !entry.unicode_path && entry.method != winzip_aes &&
+               std::all_of(entry.name.begin(), entry.name.end(),
+                           [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
+    });
+}
+
+// strcasecmp's match, as libzip's name lookup makes it, for names without NUL.
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i], y = b[i];
+        if (x != y && (x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+    }
+    return true;
 }
 
 // ---- XML -------------------------------------------------------------------------------------
@@ -212,11 +259,19 @@ zip_package::~zip_package() {
     if (inflater_) libdeflate_free_decompressor(inflater_);
 }
 bool zip_package::open(std::span<const std::byte> bytes, std::string& error) {
+    bytes_ = bytes;
+    const bool consistent = read_consistent_directory(bytes, entries_);
+    own_directory_ = consistent && entries_read_alike(entries_);
+    if (own_directory_) return true;
+    entries_.clear();
+    return open_libzip(!consistent, error);
+}
+
+bool zip_package::open_libzip(bool check_consistency, std::string& error) {
     zip_error_t failure;
     zip_error_init(&failure);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);
-    const int flags = ZIP_RDONLY | (directory_is_consistent(bytes) ? 0 : ZIP_CHECKCONS);
-    if (source) zip_ = zip_open_from_source(source, flags, &failure);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &failure);
+    if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY | (check_consistency ? ZIP_CHECKCONS : 0), &failure);
     if (!zip_) {
         error = failure.zip_err == ZIP_ER_NOZIP ? "not a zip archive" : std::string("bad zip: ") + zip_error_strerror(&failure);
         if (source) zip_source_free(source);
@@ -225,7 +280,15 @@ bool zip_package::open(std::span<const std::byte> bytes, std::string& error) {
     return zip_ != nullptr;
 }
 
-bool zip_package::has(const std::string& part) const { return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE) >= 0; }
+std::int64_t zip_package::locate(const std::string& part) const {
+    if (!own_directory_) return zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (same_name_ignoring_case(entries_[i].name, part)) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
+
+bool zip_package::has(const std::string& part) const { return locate(part) >= 0; }
 
 bool zip_package::parse(const std::string& part, xml_handler& handler, std::string& error) {
     expat_reader reader(handler, part);
@@ -237,23 +300,36 @@ bool zip_package::scan(const std::string& part, xml_handler& handler, std::strin
     return unpack(part, *scanner_, error);
 }
 
+std::optional<zip_entry> zip_package::entry(std::uint64_t index) const {
+    if (own_directory_) return entries_[index];
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t needed =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if (zip_stat_index(zip_, index, 0, &stat) != 0 || (stat.valid & needed) != needed) return std::nullopt;
+    zip_entry entry;
+    entry.encrypted = stat.encryption_method != ZIP_EM_NONE;
+    entry.method = stat.comp_method;
+    entry.crc = stat.crc;
+    entry.packed = stat.comp_size;
+    entry.unpacked = stat.size;
+    return entry;
+}
+
 bool zip_package::unpack(const std::string& part, xml_part_reader& reader, std::string& error) {
-    const zip_int64_t index = zip_name_locate(zip_, part.c_str(), ZIP_FL_NOCASE);
+    const std::int64_t index = locate(part);
     if (index < 0) {
         error = "part " + part + " is missing";
         return false;
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);  // left unset (valid 0) when the directory gives nothing
-    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-        stat.size > spreadsheet_limits::max_part_bytes) {
+    const auto at = static_cast<std::uint64_t>(index);
+    const std::optional<zip_entry> described = entry(at);
+    if (described && described->unpacked > spreadsheet_limits::max_part_bytes) {
         error = too_big(part);
         return false;
     }
     std::size_t size = 0;
-    if (!inflate_at_once(static_cast<std::uint64_t>(index), stat, reader, size)) {
-        return stream(static_cast<std::uint64_t>(index), part, reader, error);
-    }
+    if (!described || !inflate_at_once(at, *described, reader, size)) return stream(at, part, reader, error);
     total_bytes_ += size;
     if (!reader.parse(size, false, error)) return false;
     if (reader.buffer().empty()) {
@@ -263,36 +339,44 @@ bool zip_package::unpack(const std::string& part, xml_part_reader& reader, std::
     return reader.parse(0, true, error);
 }
 
-// The usual part in one go: its packed bytes from libzip, inflated by libdeflate straight into
-// the reader's buffer and checked against the directory's CRC, nothing parsed yet. Whatever is
-// unusual or wrong (another method, encryption, sizes that cannot be, a damaged stream, a CRC
-// that differs, the limits) gives false, and the part streams through libzip, which reads it
-// the same way when it is sound and names what is wrong when it is not.
-bool zip_package::inflate_at_once(std::uint64_t index, const struct zip_stat& stat, xml_part_reader& reader,
+std::span<const char> zip_package::packed_bytes(std::uint64_t index, const zip_entry& entry) {
+    if (own_directory_) {
+        if (entry.packed_from + entry.packed > bytes_.size()) return {};
+        return {reinterpret_cast<const char*>(bytes_.data()) + entry.packed_from, static_cast<std::size_t>(entry.packed)};
+    }
+    zip_file_t* file = zip_fopen_index(zip_, index, ZIP_FL_COMPRESSED);
+    if (!file) return {};
+    packed_.resize(static_cast<std::size_t>(entry.packed));
+    const zip_int64_t got = zip_fread(file, packed_.data(), packed_.size());
+    zip_fclose(file);
+    if (got < 0 || static_cast<std::uint64_t>(got) != entry.packed) return {};
+    return packed_;
+}
+
+// The usual part in one go: its packed bytes, inflated by libdeflate straight into the reader's
+// buffer and checked against the directory's CRC, nothing parsed yet. Whatever is unusual or
+// wrong (another method, encryption, sizes that cannot be, a damaged stream, a CRC that differs,
+// the limits) gives false, and the part streams through libzip, which reads it the same way when
+// it is sound and names what is wrong when it is not.
+bool zip_package::inflate_at_once(std::uint64_t index, const zip_entry& entry, xml_part_reader& reader,
                                   std::size_t& size) {
-    constexpr zip_uint64_t needed =
-        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((stat.valid & needed) != needed ||
-        stat.comp_method != ZIP_CM_DEFLATE || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 ||
-        stat.size > max_part_at_once || stat.size > stat.comp_size * max_deflate_ratio ||
-        total_bytes_ + stat.size > spreadsheet_limits::max_total_bytes) {
+    constexpr std::uint16_t deflate = 8;
+    if (entry.method != deflate || entry.encrypted || entry.unpacked == 0 || entry.unpacked > max_part_at_once ||
+        entry.unpacked > entry.packed * max_deflate_ratio ||
+        total_bytes_ + entry.unpacked > spreadsheet_limits::max_total_bytes) {
         return false;
     }
     if (!inflater_ && !(inflater_ = libdeflate_alloc_decompressor())) return false;
-    zip_file_t* file = zip_fopen_index(zip_, index, ZIP_FL_COMPRESSED);
-    if (!file) return false;
-    packed_.resize(static_cast<std::size_t>(stat.comp_size));
-    const zip_int64_t got = zip_fread(file, packed_.data(), packed_.size());
-    zip_fclose(file);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size) return false;
-    const auto unpacked = static_cast<std::size_t>(stat.size);
+    const std::span<const char> packed = packed_bytes(index, entry);
+    if (packed.size() != entry.packed) return false;
+    const auto unpacked = static_cast<std::size_t>(entry.unpacked);
     const std::span<char> buffer = reader.buffer(unpacked);
     if (buffer.size() < unpacked) return false;
     const std::span<char> room = buffer.first(unpacked);
     // Without a place for the size it unpacked to, libdeflate fails unless it is exactly this one.
-    if (libdeflate_deflate_decompress(inflater_, packed_.data(), packed_.size(), room.data(), room.size(), nullptr) !=
+    if (libdeflate_deflate_decompress(inflater_, packed.data(), packed.size(), room.data(), room.size(), nullptr) !=
             LIBDEFLATE_SUCCESS ||
-        libdeflate_crc32(0, room.data(), room.size()) != stat.crc) {
+        libdeflate_crc32(0, room.data(), room.size()) != entry.crc) {
         return false;
     }
     size = room.size();
@@ -300,6 +384,8 @@ bool zip_package::inflate_at_once(std::uint64_t index, const struct zip_stat& st
 }
 
 bool zip_package::stream(std::uint64_t index, const std::string& part, xml_part_reader& reader, std::string& error) {
+    // Opening reads only the directory, already found consistent.
+    if (!zip_ && !open_libzip(false, error)) return false;
     zip_file_t* file = zip_fopen_index(zip_, index, 0);
     if (!file) {
         error = "cannot unpack " + part + ": " + zip_strerror(zip_);

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct zip;                      // libzip's archive
-struct zip_stat;                 // what its directory says of an entry
 struct libdeflate_decompressor;  // libdeflate's inflater
 
 namespace engine {
@@ -77,6 +77,18 @@ public:
 
 class xml_scanner;
 
+// An entry as the central directory gives it.
+struct zip_entry {
+    std::string_view name;
+    bool encrypted = false;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t packed = 0;
+    std::uint64_t unpacked = 0;
+    std::size_t packed_from = 0;  // where its packed bytes start in the archive
+    bool unicode_path = false;    // an extra field that renames it
+};
+
 class zip_package {
 public:
     zip_package();
@@ -94,10 +106,21 @@ public:
     bool scan(const std::string& part, xml_handler& handler, std::string& error);
 
 private:
+    bool open_libzip(bool check_consistency, std::string& error);
+    std::int64_t locate(const std::string& part) const;
+    // The entry at this index as its directory gives it; nothing when libzip gives no sizes.
+    std::optional<zip_entry> entry(std::uint64_t index) const;
+    // Its packed bytes, when they can be taken whole; empty otherwise.
+    std::span<const char> packed_bytes(std::uint64_t index, const zip_entry& entry);
     bool unpack(const std::string& part, xml_part_reader& reader, std::string& error);
-    bool inflate_at_once(std::uint64_t index, const struct zip_stat& stat, xml_part_reader& reader, std::size_t& size);
+    bool inflate_at_once(std::uint64_t index, const zip_entry& entry, xml_part_reader& reader, std::size_t& size);
     bool stream(std::uint64_t index, const std::string& part, xml_part_reader& reader, std::string& error);
 
+    std::span<const std::byte> bytes_;
+    // A consistent archive whose entries libzip would name alike is read from its own directory;
+    // libzip opens it only when a part has to stream. Any other archive goes through libzip alone.
+    bool own_directory_ = false;
+    std::vector<zip_entry> entries_;
     ::zip* zip_ = nullptr;
     libdeflate_decompressor* inflater_ = nullptr;
     std::vector<char> packed_;  // the packed bytes of the part inflated at once

@@ -274,29 +274,68 @@ private:
     bool in_sheets_ = false;
 };
 
+// The elements the two large parts are read by, told apart by their local names.
+enum class element : std::uint8_t { other, sheet_data, row, c, v, f, is, t, si, r_ph };
+
+element element_of(std::string_view name) {
+    switch (name.size()) {
+        case 1:
+            switch (name[0]) {
+                case 'c': return element::c;
+                case 'v': return element::v;
+                case 'f': return element::f;
+                case 't': return element::t;
+                default: return element::other;
+            }
+        case 2:
+            if (name[0] == 'i' && name[1] == 's') return element::is;
+            return name[0] == 's' && name[1] == 'i' ? element::si : element::other;
+        case 3:
+            if (name[0] == 'r' && name[1] == 'o' && name[2] == 'w') return element::row;
+            return name[0] == 'r' && name[1] == 'P' && name[2] == 'h' ? element::r_ph : element::other;
+        case 9:
+            return name == "sheetData" ? element::sheet_data : element::other;
+        default:
+            return element::other;
+    }
+}
+
 // Each shared string is all its <t> runs joined, leaving out phonetic (<rPh>) runs.
 class shared_strings_handler : public xml_handler {
 public:
     explicit shared_strings_handler(workbook_builder& builder) : builder_(builder) {}
     void start(std::string_view name, const xml_attributes&) override {
-        if (name == "si") {
-            in_item_ = true;
-            text_.clear();
-        } else if (name == "rPh") {
-            ++phonetic_depth_;
-        } else if (name == "t" && in_item_ && phonetic_depth_ == 0) {
-            text_target = &text_;
+        switch (element_of(name)) {
+            case element::si:
+                in_item_ = true;
+                text_.clear();
+                break;
+            case element::r_ph:
+                ++phonetic_depth_;
+                break;
+            case element::t:
+                if (in_item_ && phonetic_depth_ == 0) text_target = &text_;
+                break;
+            default:
+                break;
         }
     }
     void end(std::string_view name) override {
-        if (name == "t") {
-            text_target = nullptr;
-        } else if (name == "rPh") {
-            --phonetic_depth_;
-        } else if (name == "si" && in_item_) {
-            in_item_ = false;
-            decode_escapes(text_);
-            strings.push_back(builder_.store(text_));
+        switch (element_of(name)) {
+            case element::t:
+                text_target = nullptr;
+                break;
+            case element::r_ph:
+                --phonetic_depth_;
+                break;
+            case element::si:
+                if (!in_item_) break;
+                in_item_ = false;
+                decode_escapes(text_);
+                strings.push_back(builder_.store(text_));
+                break;
+            default:
+                break;
         }
     }
 
@@ -329,43 +368,67 @@ public:
         : builder_(builder), sheet_(sheet), shared_(shared) {}
 
     void start(std::string_view name, const xml_attributes& attributes) override {
-        if (name == "sheetData") {
+        const element e = element_of(name);
+        if (e == element::sheet_data) {
             in_data_ = true;
-        } else if (!in_data_) {
             return;
-        } else if (name == "row") {
+        }
+        if (!in_data_) return;
+        if (e == element::row) {
             start_row(attributes);
-        } else if (name == "c" && in_row_) {
-            start_cell(attributes);
-        } else if (!in_cell_) {
             return;
-        } else if (name == "v") {
-            text_target = &value_;
-        } else if (name == "f") {
-            start_formula(attributes);
-        } else if (name == "is") {
-            in_inline_ = true;
-            has_inline_ = true;
-        } else if (name == "rPh") {
-            ++phonetic_depth_;
-        } else if (name == "t" && in_inline_ && phonetic_depth_ == 0) {
-            text_target = &inline_;
+        }
+        if (e == element::c && in_row_) {
+            start_cell(attributes);
+            return;
+        }
+        if (!in_cell_) return;
+        switch (e) {
+            case element::v:
+                text_target = &value_;
+                break;
+            case element::f:
+                start_formula(attributes);
+                break;
+            case element::is:
+                in_inline_ = true;
+                has_inline_ = true;
+                break;
+            case element::r_ph:
+                ++phonetic_depth_;
+                break;
+            case element::t:
+                if (in_inline_ && phonetic_depth_ == 0) text_target = &inline_;
+                break;
+            default:
+                break;
         }
     }
 
     void end(std::string_view name) override {
-        if (name == "sheetData") {
-            in_data_ = false;
-        } else if (name == "row") {
-            in_row_ = false;
-        } else if (name == "c" && in_cell_) {
-            end_cell();
-        } else if (name == "v" || name == "f" || name == "t") {
-            text_target = nullptr;
-        } else if (name == "is") {
-            in_inline_ = false;
-        } else if (name == "rPh") {
-            --phonetic_depth_;
+        switch (element_of(name)) {
+            case element::sheet_data:
+                in_data_ = false;
+                break;
+            case element::row:
+                in_row_ = false;
+                break;
+            case element::c:
+                if (in_cell_) end_cell();
+                break;
+            case element::v:
+            case element::f:
+            case element::t:
+                text_target = nullptr;
+                break;
+            case element::is:
+                in_inline_ = false;
+                break;
+            case element::r_ph:
+                --phonetic_depth_;
+                break;
+            default:
+                break;
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/spreadsheet.h"
@@ -100,11 +101,12 @@ const char* name_end_past_ascii(const char* q, const char* end) {
     }
 }
 
-// The end of the name that starts at p, or p when none does.
+// The end of the name that starts at p, or p when none does. The byte at end is no name byte:
+// the scanner's zero after its bytes, or the '?' of "?>".
 inline const char* name_end(const char* p, const char* end) {
     if (p == end || !(name_start_bytes[byte(p)] || byte(p) >= 0x80)) return p;
     const char* q = p;
-    while (q < end && name_char_bytes[byte(q)]) ++q;
+    while (name_char_bytes[byte(q)]) ++q;
     return q < end && byte(q) >= 0x80 ? name_end_past_ascii(q, end) : q;
 }
 
@@ -145,8 +147,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 // The character of "&#38;" or "&#x26;" at p ('&'), and the byte after its ';'; nullptr when the
-// digits are bad, missing or name no XML character. Read as it goes: texts of Chinese written as
-// references are mostly these.
+// digits are bad, missing or name no XML character.
 const char* character_reference(const char* p, const char* end, char32_t& value) {
     p += 2;
     const bool hex = p < end && *p == 'x';
@@ -164,12 +165,6 @@ const char* character_reference(const char* p, const char* end, char32_t& value)
             number = number * 16 + digit;
             if (number > 0x10FFFF) return nullptr;
         }
-    } else if (end - p > 5 && p[5] == ';' && is_digit(p[0]) && is_digit(p[1]) && is_digit(p[2]) && is_digit(p[3]) &&
-               is_digit(p[4])) {
-        // Five digits: most Chinese characters, read without a chain of multiplications.
-        number = static_cast<std::uint32_t>((p[0] - '0') * 10000 + (p[1] - '0') * 1000 + (p[2] - '0') * 100 +
-                                            (p[3] - '0') * 10 + (p[4] - '0'));
-        p += 5;
     } else {
         for (; p < end && is_digit(*p); ++p) {
             number = number * 10 + static_cast<std::uint32_t>(*p - '0');
@@ -179,6 +174,27 @@ const char* character_reference(const char* p, const char* end, char32_t& value)
     if (p == end || *p != ';' || p == digits || !is_xml_char(number)) return nullptr;
     value = static_cast<char32_t>(number);
     return p + 1;
+}
+
+// "&#DDDDD;" at p, as writers give most Chinese characters: its eight bytes checked at once. The
+// character, or 0 for anything else, which the general reading then takes.
+char32_t five_digit_reference(const char* p, const char* end) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    if (end - p < 8) return 0;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t frame_bytes = 0xFF00'0000'0000'FFFFull, frame = 0x3B00'0000'0000'2326ull;  // "&#" ";"
+    constexpr std::uint64_t digit_bytes = 0x00FF'FFFF'FFFF'0000ull, high_bits = 0x0080'8080'8080'0000ull;
+    const std::uint64_t digits = word & digit_bytes;
+    // A byte below '0' borrows its own high bit, one above '9' carries into it; the lowest such
+    // byte always shows, so nothing but five digits passes.
+    if ((word & frame_bytes) != frame ||
+        (((digits + 0x0046'4646'4646'0000ull) | (digits - 0x0030'3030'3030'0000ull)) & high_bits) != 0) {
+        return 0;
+    }
+    const auto digit = [p](int i) { return static_cast<std::uint32_t>(p[2 + i] - '0'); };
+    const std::uint32_t number = digit(0) * 10000 + digit(1) * 1000 + digit(2) * 100 + digit(3) * 10 + digit(4);
+    return is_xml_char(number) ? static_cast<char32_t>(number) : 0;
 }
 
 // The character of the reference at p ('&'), and the byte after its ';'; nullptr for a
@@ -232,9 +248,11 @@ decode_fault decode_into(const char* p, const char* end, text_mode mode, char*& 
         const char c = *p;
         if (c == '&') {  // Chinese text is often written as nothing but references, one after another
             do {
-                char32_t value = 0;
-                const char* after = reference(p, end, value);
-                if (!after) return {p, "an undefined entity or a bad character reference"};
+                char32_t value = five_digit_reference(p, end);
+                const char* after = p + 8;
+                if (value == 0 && !(after = reference(p, end, value))) {
+                    return {p, "an undefined entity or a bad character reference"};
+                }
                 if (w) w = put_utf8(value, w);
                 p = after;
             } while (p < end && *p == '&');
@@ -320,8 +338,9 @@ void xml_scanner::begin(xml_handler& handler, const std::string& part) {
 std::span<char> xml_scanner::buffer(std::size_t at_least) {
     const std::size_t room = std::max(at_least, kept_);
     if (kept_ + room > capacity_) {
-        capacity_ = kept_ + room;
-        std::unique_ptr<char[]> grown(new char[capacity_]);
+        // Whole multiples of what is read at a time, so parts a little larger than the last still fit.
+        capacity_ = (kept_ + room + xml_read_chunk - 1) / xml_read_chunk * xml_read_chunk;
+        std::unique_ptr<char[]> grown(new char[capacity_ + 1]);  // and the zero after the bytes
         if (kept_ > 0) std::memcpy(grown.get(), data_.get(), kept_);
         data_ = std::move(grown);
     }
@@ -329,6 +348,8 @@ std::span<char> xml_scanner::buffer(std::size_t at_least) {
 }
 
 bool xml_scanner::parse(std::size_t size, bool last, std::string& error) {
+    if (!data_) buffer();
+    data_[kept_ + size] = '\0';  // ends every run of name, text and value bytes without a bounds check
     const char* first = data_.get();
     const char* end = first + kept_ + size;
     const char* stop = first;
@@ -409,7 +430,7 @@ xml_scanner::step xml_scanner::scan_item(const char*& p, const char* end, bool l
 
 xml_scanner::step xml_scanner::text(const char*& p, const char* end, bool last) {
     const char* less = p;
-    while (less < end && plain_content[byte(less)]) ++less;
+    while (plain_content[byte(less)]) ++less;  // stops at the zero after the bytes
     if (less < end && *less == '<' && !open_.empty()) {  // the common case: plain text in an element
         if (handler_->text_target) handler_->text_target->append(p, static_cast<std::size_t>(less - p));
         p = less;
@@ -464,7 +485,7 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
             return bad_tag(p, end, last, quote, "an attribute value without quotes");
         }
         const char* close = quote + 1;
-        while (close < end && plain_attribute[byte(close)]) ++close;
+        while (plain_attribute[byte(close)]) ++close;  // stops at the zero after the bytes
         const bool plain = close < end && *close == *quote;
         if (!plain) close = static_cast<const char*>(std::memchr(close, *quote, static_cast<std::size_t>(end - close)));
         if (!close) return bad_tag(p, end, last, quote, "the part ends inside an attribute value");
@@ -483,7 +504,10 @@ xml_scanner::step xml_scanner::start_tag(const char*& p, const char* end, bool l
         attributes_.push_back(value);
         q = close + 1;
     }
-    if (attributes_.size() > 2 && !unique_attribute_names()) return fail(p, "an attribute given twice");
+    // Two attributes, as most cells have, take one comparison here; more go out of line.
+    const bool repeated = attributes_.size() == 4 ? same(attributes_[0], attributes_[2])
+                                                  : attributes_.size() > 4 && !unique_attribute_names();
+    if (repeated) return fail(p, "an attribute given twice");
     if (open_.empty() && seen_root_) return fail(p, "a second root element");
     if (open_.size() >= static_cast<std::size_t>(spreadsheet_limits::max_xml_depth)) return too_deep(p);
     seen_root_ = true;

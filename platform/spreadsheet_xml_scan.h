@@ -53,7 +53,7 @@ private:
 
     xml_handler* handler_ = nullptr;
     const std::string* part_ = nullptr;
-    std::unique_ptr<char[]> data_;  // the unparsed tail of the part, then room for more
+    std::unique_ptr<char[]> data_;  // the unparsed tail of the part, then room for more (and one byte)
     std::size_t capacity_ = 0;
     std::size_t kept_ = 0;
     std::size_t lines_before_ = 0;  // in the bytes already dropped from data_

@@ -13,10 +13,6 @@
 namespace engine::sdl {
 namespace {
 
-struct renderer_closer {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 struct text_library {
     bool ready = TTF_Init() == 0;
     ~text_library() {
@@ -32,7 +28,6 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         error = std::string("the font library cannot start: ") + TTF_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     surface_ptr surface(
         SDL_CreateRGBSurfaceWithFormat(0, reference_width, reference_height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
@@ -40,14 +35,12 @@ bool save_frame_png(const world& w, const std::filesystem::path& file, std::stri
         return false;
     }
     {
-        std::unique_ptr<SDL_Renderer, renderer_closer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-        if (!renderer) {
+        scene_renderer scene(surface.get());
+        if (!scene.ready()) {
             error = std::string("the software renderer cannot start: ") + SDL_GetError();
             return false;
         }
-        scene_renderer scene(renderer.get());
         scene.draw(w);
-        SDL_RenderPresent(renderer.get());  // a software renderer has drawn into the surface already
     }
     // The file is closed here, not by the PNG writer, which ignores a failing close: the last bytes
     // reach the disk only then.

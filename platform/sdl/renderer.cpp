@@ -7,39 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/animator.h"
 #include "platform/callout.h"
 #include "platform/log.h"
 #include "platform/object_template.h"
+#include "platform/sdl/blit.h"
 #include "platform/sdl/sprite_raster.h"
 
 namespace engine::sdl {
-namespace {
-
-// Texts not drawn for this many frames give their texture back (counters change every frame).
-constexpr std::uint64_t text_keep_frames = 120;
-// Sprites not drawn for this many frames (half a minute) give their texture back; a hall left for
-// longer is rasterized again when the player returns.
-constexpr std::uint64_t sprite_keep_frames = 1800;
-// A new output scale is taken for the sprites after it has held for this many frames.
-constexpr int scale_settle_frames = 10;
-constexpr int corner_segments = 6;
-constexpr int radial_segments = 96;
-// Callouts keep this far from the canvas's sides and from each other, in reference pixels.
-constexpr float callout_margin = 8;
-constexpr float callout_gap = 6;
-// A callout moves this part of the way to its new place each frame, so bubbles that swap places
-// glide instead of jumping; within half a pixel it is there.
-constexpr float callout_ease = 0.25f;
-// Around a text, an image that fits it leaves this margin, in the object's own units.
-constexpr vec2 text_margin{30, 14};
-
-SDL_Color to_sdl(colour c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
 
 // A local rectangle of a widget, placed on the reference canvas; a callout's picture is drawn moved
 // by `nudge` reference pixels.
@@ -54,36 +32,42 @@ struct placement {
     }
 };
 
-// An unturned copy within a pixel of the picture's own size is drawn at exactly that size: the
-// software renderer then copies rows instead of resampling. Scale is output pixels per reference
+namespace {
+
+// Texts not drawn for this many frames give their pixels back (counters change every frame).
+constexpr std::uint64_t text_keep_frames = 120;
+// Sprites not drawn for this many frames (half a minute) give their pixels back; a hall left for
+// longer is rasterized again when the player returns.
+constexpr std::uint64_t sprite_keep_frames = 1800;
+// A new output scale is taken for the sprites after it has held for this many frames.
+constexpr int scale_settle_frames = 10;
+constexpr int corner_segments = 6;
+constexpr int radial_segments = 96;
+// Callouts keep this far from the canvas's sides and from each other, in reference pixels.
+constexpr float callout_margin = 8;
+constexpr float callout_gap = 6;
+// A callout moves this part of the way to its new place each frame, so bubbles that swap places
+// glide instead of jumping; within half a pixel it is there.
+constexpr float callout_ease = 0.25f;
+// A picture keeps its resampled pixels for this many sizes (an icon shown in several places at once).
+constexpr std::size_t kept_sizes = 6;
+// Opaque draws smaller than this are not looked for over the draws before them.
+constexpr std::int64_t hider_pixels = 64 * 64;
+// Around a text, an image that fits it leaves this margin, in the object's own units.
+constexpr vec2 text_margin{30, 14};
+
+SDL_Color to_sdl(colour c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// An unturned copy within a pixel of the picture's own size is drawn at exactly that size: it is
+// then copied row by row instead of resampled. Scale is output pixels per reference
 // pixel; a quarter pixel over the whole number survives the renderer's truncation.
 void keep_own_size(SDL_FRect& dst, const SDL_Rect& src, float scale) {
     if (std::abs(dst.w * scale - float(src.w)) >= 1 || std::abs(dst.h * scale - float(src.h)) >= 1) return;
     dst.w = (float(src.w) + 0.25f) / scale;
     dst.h = (float(src.h) + 0.25f) / scale;
-}
-
-// Copies src (or the whole texture) onto the local rectangle lo..hi, rotated and mirrored as placed.
-void copy_to_rect(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi) {
-    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
-    const SDL_FPoint c = at.screen((lo + hi) * 0.5f);
-    const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p3.x - p0.x, vy = p3.y - p0.y;
-    const float width = std::hypot(ux, uy), height = std::hypot(vx, vy);
-    if (width < 0.5f || height < 0.5f) return;
-    // With y down an unmirrored rectangle turns its edges clockwise.
-    const bool mirrored = ux * vy - uy * vx > 0;
-    const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
-    SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
-    // The plain copy is the software renderer's fast path; the rotating one goes through scratch surfaces.
-    if (angle == 0 && !mirrored) {
-        SDL_Rect whole{0, 0, 0, 0};
-        if (!src) SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
-        float scale = 1;
-        SDL_RenderGetScale(r, &scale, nullptr);
-        if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
-        SDL_RenderCopyF(r, texture, src, &dst);
-    } else
-        SDL_RenderCopyExF(r, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 // A convex outline in local space filled as a fan from its first point, textured over lo..hi.
@@ -122,15 +106,14 @@ std::vector<vec2> rounded_rect(vec2 lo, vec2 hi, float radius) {
 }
 
 // An unturned rectangle with rounded corners as runs of whole output pixels, one run per row of the
-// corners and one block between them: the software renderer fills runs many times faster than it
-// fills triangles. top_left and bottom_right are on the reference canvas, the radii in its pixels.
-void fill_rounded_runs(SDL_Renderer* r, SDL_FPoint top_left, SDL_FPoint bottom_right, vec2 radius, SDL_Color tint) {
-    float scale = 1;
-    SDL_RenderGetScale(r, &scale, nullptr);
-    if (!(scale > 0)) return;
+// corners and one block between them: runs fill many times faster than triangles. top_left and
+// bottom_right are on the reference canvas, the radii in its pixels; scale is output pixels per
+// reference pixel, the runs in reference pixels.
+std::vector<SDL_FRect> rounded_runs(float scale, SDL_FPoint top_left, SDL_FPoint bottom_right, vec2 radius) {
+    if (!(scale > 0)) return {};
     const float left = std::round(top_left.x * scale), right = std::round(bottom_right.x * scale);
     const float top = std::round(top_left.y * scale), bottom = std::round(bottom_right.y * scale);
-    if (right <= left || bottom <= top) return;
+    if (right <= left || bottom <= top) return {};
     const float rx = std::min(radius.x * scale, (right - left) / 2), ry = std::min(radius.y * scale, (bottom - top) / 2);
     // A quarter pixel over the whole number survives the renderer's truncation.
     auto run = [scale](float x0, float y0, float x1, float y1) {
@@ -146,11 +129,7 @@ void fill_rounded_runs(SDL_Renderer* r, SDL_FPoint top_left, SDL_FPoint bottom_r
         runs.push_back(run(left + inset, bottom - row - 1, right - inset, bottom - row));
     }
     if (bottom - corner_rows > top + corner_rows) runs.push_back(run(left, top + corner_rows, right, bottom - corner_rows));
-    // Drawing at full strength needs no blending.
-    SDL_SetRenderDrawBlendMode(r, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, tint.r, tint.g, tint.b, tint.a);
-    SDL_RenderFillRectsF(r, runs.data(), int(runs.size()));
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return runs;
 }
 
 // The part of the rectangle swept clockwise from twelve o'clock through amount of a full turn.
@@ -166,21 +145,6 @@ std::vector<vec2> radial_sector(vec2 lo, vec2 hi, float amount) {
         points.push_back(centre + vec2{dx, dy} * t);
     }
     return points;
-}
-
-// A plain box: in runs of pixels when it lies square on the canvas, else as triangles.
-void fill_box(SDL_Renderer* r, const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint) {
-    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
-    if (p0.y != p1.y || p0.x != p3.x) {
-        fill_fan(r, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
-        return;
-    }
-    const float radius = std::clamp(corner_radius, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) / 2);
-    const vec2 size = hi - lo;
-    const vec2 on_canvas{std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)};
-    fill_rounded_runs(r, {std::min(p0.x, p1.x), std::min(p0.y, p3.y)}, {std::max(p0.x, p1.x), std::max(p0.y, p3.y)},
-                      {size.x > 0 ? radius * on_canvas.x / size.x : 0, size.y > 0 ? radius * on_canvas.y / size.y : 0},
-                      tint);
 }
 
 // The rectangle shrunk to a sprite's proportions, centred.
@@ -279,16 +243,262 @@ void visit_in_draw_order(const world& w, const std::function<void(scene_object&)
     walk_in_draw_order(w, visit, [](const callout_layer&, const std::vector<scene_object*>&) {});
 }
 
-scene_renderer::scene_renderer(SDL_Renderer* renderer) : renderer_(renderer), font_([] {
+scene_renderer::scene_renderer(SDL_Surface* canvas, pixel_loops loops) : canvas_(canvas), loops_(loops), font_([] {
     std::string error;
     cjk_font font(error);
     if (!error.empty()) log_error("texts are not drawn: " + error);
     return font;
 }()) {
+    start_renderer();
+}
+
+scene_renderer::~scene_renderer() {
+    // SDL's copies of the pictures belong to its renderer and go first.
+    sprites_.clear();
+    texts_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void scene_renderer::retarget(SDL_Surface* canvas) {
+    for (auto& [path, entry] : sprites_) entry.picture.texture.reset();
+    for (auto& [key, entry] : texts_) entry.picture.texture.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    canvas_ = canvas;
+    start_renderer();
+}
+
+void scene_renderer::start_renderer() {
+    renderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
+    if (!renderer_) {
+        log_error(std::string("nothing can be drawn: the software renderer cannot start: ") + SDL_GetError());
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer_, reference_width, reference_height);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clip_ = {0, 0, canvas_->w, canvas_->h};
+}
+
+// Our own loops write ARGB8888 pixels, where SDL's renderer puts the reference canvas at the
+// canvas's corner: with the canvas's proportions within SDL's tolerance (its own is 0.0001) there
+// are no letterbox bars.
+bool scene_renderer::own_pixels() const {
+    if (loops_ == pixel_loops::sdl_only || canvas_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const double wanted = double(reference_width) / reference_height;
+    return canvas_->h > 0 && std::abs(double(canvas_->w) / canvas_->h - wanted) < 0.00005;
+}
+
+// Where SDL's renderer clips: the rectangle scaled to output pixels, each number rounded down.
+void scene_renderer::set_clip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (!clip) {
+        clip_ = {0, 0, canvas_->w, canvas_->h};
+        return;
+    }
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    clip_ = {int(std::floor(double(clip->x) * sx)), int(std::floor(double(clip->y) * sy)),
+             int(std::floor(double(clip->w) * sx)), int(std::floor(double(clip->h) * sy))};
+}
+
+SDL_Texture* scene_renderer::texture_of(const picture_draw& how) {
+    picture_pixels& picture = how.picture;
+    if (!picture.texture) {
+        picture.texture.reset(SDL_CreateTextureFromSurface(renderer_, picture.pixels.get()));
+        // Resampled smoothly, as our own resampled copies are.
+        if (picture.texture) SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
+    }
+    SDL_Texture* texture = picture.texture.get();
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, how.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, how.tint.r, how.tint.g, how.tint.b);
+    SDL_SetTextureAlphaMod(texture, how.tint.a);
+    return texture;
+}
+
+// Copies src (or the whole picture) onto the local rectangle lo..hi, rotated and mirrored as placed.
+void scene_renderer::copy_to_rect(const picture_draw& how, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi) {
+    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+    const SDL_FPoint c = at.screen((lo + hi) * 0.5f);
+    const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p3.x - p0.x, vy = p3.y - p0.y;
+    const float width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+    if (width < 0.5f || height < 0.5f) return;
+    // With y down an unmirrored rectangle turns its edges clockwise.
+    const bool mirrored = ux * vy - uy * vx > 0;
+    const double angle = std::atan2(mirrored ? -uy : uy, mirrored ? -ux : ux) * 180 / std::numbers::pi;
+    SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+    const SDL_Rect whole{0, 0, how.picture.pixels->w, how.picture.pixels->h};
+    if (angle == 0 && !mirrored) {
+        float scale = 1;
+        SDL_RenderGetScale(renderer_, &scale, nullptr);
+        if (scale > 0) keep_own_size(dst, src ? *src : whole, scale);
+        copy_unturned(how, src ? *src : whole, dst);
+    } else if (angle != 0 || !copy_mirrored(how, src ? *src : whole, dst)) {
+        if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr)
+            SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+}
+
+// Where SDL's renderer puts a copy: scaled to output pixels, then truncated.
+SDL_Rect scene_renderer::on_canvas(const SDL_FRect& dst) const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return {int(dst.x * sx), int(dst.y * sy), int(dst.w * sx), int(dst.h * sy)};
+}
+
+bool scene_renderer::own_copy(const picture_draw& how) const {
+    const SDL_Color t = how.tint;
+    return own_pixels() && (t.r & t.g & t.b & t.a) == 255 && blit::copies_from(*how.picture.pixels);
+}
+
+// Our rows, exactly as SDL would lay them: an untinted copy at the picture's own size; or resized,
+// from the picture as SDL resamples it (kept for the next frames), unless a clip cuts it inside the
+// canvas (SDL then resamples only the part that shows). Anything else is SDL's.
+void scene_renderer::copy_unturned(const picture_draw& how, const SDL_Rect& src, SDL_FRect dst) {
+    const SDL_Rect on = on_canvas(dst);
+    if (own_copy(how) && on.w == src.w && on.h == src.h) {
+        lay(*how.picture.pixels, src, on, how.blend);
+        return;
+    }
+    const SDL_Rect canvas{0, 0, canvas_->w, canvas_->h};
+    const bool cut_inside = blit::contains(canvas, on) && !blit::contains(clip_, on);
+    if (own_copy(how) && on.w > 0 && on.h > 0 && !cut_inside) {
+        if (const SDL_Surface* resized = resized_of(how.picture, src, on.w, on.h)) {
+            lay(*resized, {0, 0, on.w, on.h}, on, how.blend);
+            return;
+        }
+    }
+    if (SDL_Texture* texture = sdl_draws() ? texture_of(how) : nullptr) SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+// A whole picture mirrored at its own size on a canvas at full scale is the mirrored picture
+// copied. SDL turns it through other arithmetic at any other scale, and blends part of a picture
+// as it blends a picture of another format.
+bool scene_renderer::copy_mirrored(const picture_draw& how, const SDL_Rect& src, const SDL_FRect& dst) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_Rect on = on_canvas(dst);
+    picture_pixels& picture = how.picture;
+    const SDL_Rect whole{0, 0, picture.pixels->w, picture.pixels->h};
+    if (sx != 1 || sy != 1 || !own_copy(how) || !SDL_RectEquals(&src, &whole) || on.w != src.w || on.h != src.h)
+        return false;
+    if (!picture.mirrored) picture.mirrored = blit::mirrored(*picture.pixels);
+    if (!picture.mirrored) return false;
+    lay(*picture.mirrored, whole, on, how.blend);
+    return true;
+}
+
+// Only opaque pictures are copied without blending: such a copy hides what lies under it.
+void scene_renderer::lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend) {
+    const SDL_Rect area = blit::clipped(on, clip_);
+    if (!our_draw(area, !blend)) return;
+    for (const SDL_Rect& part : unhidden(area)) blit::copy(pixels, from, *canvas_, {on.x, on.y}, part, blend);
+}
+
+// One of our draws over area: in the planning walk noted (if it hides what is under it) and not
+// drawn; in the drawing walk, SDL's queue emptied first and the clear done unless this hides it.
+bool scene_renderer::our_draw(const SDL_Rect& area, bool hides) {
+    ++draw_index_;
+    if (planning_) {
+        if (hides && std::int64_t(area.w) * area.h >= hider_pixels) hiders_.push_back({draw_index_, area});
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    clear_unless_covered(hides ? area : SDL_Rect{});
+    return true;
+}
+
+// SDL draws in the drawing walk only, after the clear.
+bool scene_renderer::sdl_draws() {
+    if (planning_) return false;
+    clear_unless_covered({});
+    return true;
+}
+
+// The parts of the current draw's area that no later opaque draw of ours hides.
+const std::vector<SDL_Rect>& scene_renderer::unhidden(const SDL_Rect& area) {
+    parts_.assign(1, area);
+    for (const hider& later : hiders_) {
+        if (later.index <= draw_index_) continue;
+        cut_.clear();
+        for (const SDL_Rect& part : parts_) blit::subtract(part, later.area, cut_);
+        parts_.swap(cut_);
+        if (parts_.empty()) break;
+    }
+    return parts_;
+}
+
+// The picture resampled to w x h as SDL resamples it, kept for the frames that follow; a picture
+// keeps the sizes it was last drawn at (one that keeps changing size is resampled each frame, as
+// SDL would).
+const SDL_Surface* scene_renderer::resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h) {
+    auto same = [&](const picture_pixels::resized& r) {
+        return r.w == w && r.h == h && SDL_RectEquals(&r.from, &src);
+    };
+    if (auto found = std::find_if(picture.sizes.begin(), picture.sizes.end(), same); found != picture.sizes.end()) {
+        found->last_frame = frame_;
+        return found->pixels.get();
+    }
+    surface_ptr pixels = blit::resampled(*picture.pixels, src, w, h);
+    if (!pixels) return nullptr;
+    if (picture.sizes.size() >= kept_sizes)
+        picture.sizes.erase(std::min_element(picture.sizes.begin(), picture.sizes.end(),
+                                             [](const auto& a, const auto& b) { return a.last_frame < b.last_frame; }));
+    picture.sizes.push_back({src, w, h, std::move(pixels), frame_});
+    return picture.sizes.back().pixels.get();
+}
+
+// SDL's clear, unless the first thing drawn hides every pixel of it.
+void scene_renderer::clear_unless_covered(const SDL_Rect& covered) {
+    if (!std::exchange(clear_pending_, false)) return;
+    if (blit::contains(covered, {0, 0, canvas_->w, canvas_->h})) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+// A plain box: in runs of pixels when it lies square on the canvas, else as triangles.
+void scene_renderer::fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint) {
+    const SDL_FPoint p0 = at.screen(lo), p1 = at.screen({hi.x, lo.y}), p3 = at.screen({lo.x, hi.y});
+    if (p0.y != p1.y || p0.x != p3.x) {
+        if (sdl_draws()) fill_fan(renderer_, nullptr, at, rounded_rect(lo, hi, corner_radius), lo, hi, tint);
+        return;
+    }
+    const float radius = std::clamp(corner_radius, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) / 2);
+    const vec2 size = hi - lo;
+    const vec2 on_canvas{std::abs(p1.x - p0.x), std::abs(p3.y - p0.y)};
+    float scale = 1;
+    SDL_RenderGetScale(renderer_, &scale, nullptr);
+    fill_runs(rounded_runs(scale, {std::min(p0.x, p1.x), std::min(p0.y, p3.y)}, {std::max(p0.x, p1.x), std::max(p0.y, p3.y)},
+                           {size.x > 0 ? radius * on_canvas.x / size.x : 0, size.y > 0 ? radius * on_canvas.y / size.y : 0}),
+              tint);
+}
+
+void scene_renderer::fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tint) {
+    if (runs.empty()) return;
+    if (own_pixels()) {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        SDL_RenderFlush(renderer_);
+        // Where SDL's renderer puts a rectangle: scaled to output pixels, truncated, at least one pixel.
+        auto area = [sx, sy](const SDL_FRect& run) {
+            return SDL_Rect{int(run.x * sx), int(run.y * sy), std::max(int(run.w * sx), 1), std::max(int(run.h * sy), 1)};
+        };
+        for (const SDL_FRect& run : runs) {
+            const SDL_Rect on = blit::clipped(area(run), clip_);
+            if (!our_draw(on, tint.a == 255)) continue;
+            for (const SDL_Rect& part : unhidden(on)) blit::fill(*canvas_, on, part, tint);
+        }
+        return;
+    }
+    if (!sdl_draws()) return;
+    // Drawing at full strength needs no blending.
+    SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRectsF(renderer_, runs.data(), int(runs.size()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void scene_renderer::draw(const world& w) {
+    if (!renderer_) return;
     ++frame_;
     mapping_ = canvas_mapping::of(w);
     follow_output_scale();
@@ -301,23 +511,34 @@ void scene_renderer::draw(const world& w) {
     // What lies under a picture that hides the whole canvas is neither decoded nor drawn.
     drawn.erase(drawn.begin(), drawn.begin() + std::ptrdiff_t(last_cover(drawn)));
     load_sprites_of(drawn);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (scene_object* object : drawn) draw_object(*object);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // First a walk that only notes our opaque draws, then the walk that draws, leaving out what a
+    // later one of them hides.
+    hiders_.clear();
+    clear_pending_ = true;
+    for (const bool planning : {true, false}) {
+        planning_ = planning;
+        draw_index_ = 0;
+        for (scene_object* object : drawn) draw_object(*object);
+    }
+    clear_unless_covered({});
+    set_clip(nullptr);
+    SDL_RenderFlush(renderer_);
     forget_unused_texts();
     forget_unused_sprites();
     std::erase_if(callout_places_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 void scene_renderer::draw_message(const std::string& text) {
+    if (!renderer_) return;
     ++frame_;
     SDL_SetRenderDrawColor(renderer_, 30, 22, 50, 255);
     SDL_RenderClear(renderer_);
     text_texture* t = text_for(text, {255, 255, 255, 255}, 44, false, false, reference_width - 160, TTF_WRAPPED_ALIGN_CENTER);
     if (!t) return;
     const SDL_Rect dst{(reference_width - t->width) / 2, (reference_height - t->height) / 2, t->width, t->height};
-    SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &dst);
+    if (SDL_Texture* texture = texture_of({t->picture, true, {255, 255, 255, 255}}))
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    SDL_RenderFlush(renderer_);
 }
 
 // What lies in a scroll view shows only inside its view.
@@ -386,7 +607,7 @@ void scene_renderer::draw_object(scene_object& object) {
     const rect_transform* rect = object.rect();
     if (!rect) return;
     SDL_Rect clip;
-    SDL_RenderSetClipRect(renderer_, view_clip(object, clip) ? &clip : nullptr);
+    set_clip(view_clip(object, clip) ? &clip : nullptr);
     nudge_ = nudge_of(object);
     for (const image* picture : object.get_components<image>())
         if (picture->active_and_enabled()) draw_image(*picture, *rect);
@@ -441,22 +662,23 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
     const placement at{rect.local_to_world(), mapping_, nudge_};
     auto [lo, hi] = drawn_area(picture.object(), rect);
     const std::shared_ptr<const sprite> shown = shown_sprite(picture);
-    const sprite_texture_entry* entry = shown ? sprite_texture(*shown) : nullptr;
+    sprite_texture_entry* entry = shown ? sprite_texture(*shown) : nullptr;
     if (shown && !entry) return;  // a broken sprite was reported when it failed to load
-    SDL_Texture* texture = entry ? entry->texture.get() : nullptr;
-    // Blending an opaque picture drawn at full strength changes nothing and costs the most per pixel.
-    if (texture) SDL_SetTextureBlendMode(texture, entry->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (texture && picture.preserve_aspect) fit_aspect(lo, hi, shown->size());
+    if (entry && picture.preserve_aspect) fit_aspect(lo, hi, shown->size());
     const float amount = picture.fill == fill_method::none ? 1 : std::clamp(picture.fill_amount, 0.0f, 1.0f);
     if (amount <= 0) return;
-
-    if (picture.fill == fill_method::radial) {
-        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
-        fill_fan(renderer_, texture, at, radial_sector(lo, hi, amount), lo, hi, tint);
+    if (!entry && picture.fill == fill_method::radial) {
+        if (sdl_draws()) fill_fan(renderer_, nullptr, at, radial_sector(lo, hi, amount), lo, hi, tint);
         return;
     }
-    int tw = 0, th = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // Blending an opaque picture drawn at full strength changes nothing and costs the most per pixel.
+    const bool blend = !entry || !entry->opaque || tint.a != 255;
+    if (picture.fill == fill_method::radial) {
+        if (SDL_Texture* texture = sdl_draws() ? texture_of({entry->picture, blend, {255, 255, 255, 255}}) : nullptr)
+            fill_fan(renderer_, texture, at, radial_sector(lo, hi, amount), lo, hi, tint);
+        return;
+    }
+    const int tw = entry ? entry->picture.pixels->w : 0, th = entry ? entry->picture.pixels->h : 0;
     SDL_Rect src{0, 0, tw, th};
     if (picture.fill == fill_method::horizontal) {
         hi.x = lo.x + (hi.x - lo.x) * amount;
@@ -466,13 +688,11 @@ void scene_renderer::draw_image(const image& picture, const rect_transform& rect
         src.h = int(std::lround(th * amount));
         src.y = th - src.h;
     }
-    if (!texture) {
-        fill_box(renderer_, at, lo, hi, picture.corner_radius, tint);
+    if (!entry) {
+        fill_box(at, lo, hi, picture.corner_radius, tint);
         return;
     }
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    copy_to_rect(renderer_, texture, &src, at, lo, hi);
+    copy_to_rect({entry->picture, blend, tint}, &src, at, lo, hi);
 }
 
 void scene_renderer::draw_text(const text_label& label, const rect_transform& rect) {
@@ -486,8 +706,7 @@ void scene_renderer::draw_text(const text_label& label, const rect_transform& re
     const vec2 text_size = vec2{float(t->width), float(t->height)} * (1 / text_pixels());
     const float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - text_size.x) / 2 : hi.x - text_size.x;
     const float y = row == 0 ? hi.y - text_size.y : row == 1 ? (lo.y + hi.y - text_size.y) / 2 : lo.y;
-    SDL_SetTextureAlphaMod(t->texture.get(), tint.a);
-    copy_to_rect(renderer_, t->texture.get(), nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
+    copy_to_rect({t->picture, true, {255, 255, 255, tint.a}}, nullptr, {rect.local_to_world(), mapping_, nudge_}, {x, y},
                  vec2{x, y} + text_size);
 }
 
@@ -499,24 +718,24 @@ scene_renderer::text_texture* scene_renderer::text_of(const text_label& label, c
                     label.outline, wrap, align);
 }
 
-const scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {
+scene_renderer::sprite_texture_entry* scene_renderer::sprite_texture(const sprite& picture) {
     auto found = sprites_.find(picture.path);
     if (found == sprites_.end()) {
         if (!picture.image) log_warning("sprite " + picture.path + " has no picture; it is not drawn");
-        found = sprites_.emplace(picture.path, picture.image ? texture_of(picture, rasterize(*picture.image, pixel_scale_))
+        found = sprites_.emplace(picture.path, picture.image ? entry_of(picture, rasterize(*picture.image, pixel_scale_))
                                                            : sprite_texture_entry{})
                     .first;
     }
     found->second.last_frame = frame_;
-    return found->second.texture ? &found->second : nullptr;
+    return found->second.picture.pixels ? &found->second : nullptr;
 }
 
-scene_renderer::sprite_texture_entry scene_renderer::texture_of(const sprite& picture, const sprite_pixels& pixels) {
+scene_renderer::sprite_texture_entry scene_renderer::entry_of(const sprite& picture, sprite_pixels pixels) {
     if (!pixels.surface) {
         log_warning("sprite " + picture.path + " cannot be decoded: " + pixels.error);
         return {};
     }
-    return {texture_ptr(SDL_CreateTextureFromSurface(renderer_, pixels.surface.get())), pixels.opaque, frame_};
+    return {{std::move(pixels.surface), nullptr}, pixels.opaque, frame_};
 }
 
 // The sprites the frame shows that have no texture yet are rasterized together, so the first frame,
@@ -535,7 +754,7 @@ void scene_renderer::load_sprites_of(const std::vector<scene_object*>& drawn) {
     std::vector<const texture*> pictures;
     for (const auto& m : missing) pictures.push_back(m->image.get());
     std::vector<sprite_pixels> pixels = rasterize_all(pictures, pixel_scale_);
-    for (std::size_t i = 0; i < missing.size(); ++i) sprites_.emplace(missing[i]->path, texture_of(*missing[i], pixels[i]));
+    for (std::size_t i = 0; i < missing.size(); ++i) sprites_.emplace(missing[i]->path, entry_of(*missing[i], std::move(pixels[i])));
 }
 
 // Sprites are rasterized for the output's pixels. A window resized to another scale draws them anew
@@ -553,8 +772,8 @@ void scene_renderer::follow_output_scale() {
     sprites_.clear();
 }
 
-// Rendered in the text's colour: copying without tinting is the software renderer's faster blend. Its
-// strength is applied when drawn, so a fading text keeps its texture. An outline is a black copy
+// Rendered in the text's colour: an untinted copy is our own blend. Its strength is applied when
+// drawn, so a fading text keeps its pixels. An outline is a black copy
 // underneath.
 scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, SDL_Color colour, int size, bool bold,
                                                        bool outline, int wrap, int align) {
@@ -584,18 +803,15 @@ scene_renderer::text_texture* scene_renderer::text_for(const std::string& text, 
         }
     }
     if (!surface) return nullptr;
-    text_texture entry{texture_ptr(SDL_CreateTextureFromSurface(renderer_, surface)), surface->w, surface->h,
-                       widest_line(font, text) + 2 * thickness, frame_};
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    text_texture entry{{surface_ptr(surface), nullptr}, surface->w, surface->h, widest_line(font, text) + 2 * thickness,
+                       frame_};
     return &(texts_[key] = std::move(entry));
 }
 
 // A picture that failed keeps its empty place, so it is reported once.
 void scene_renderer::forget_unused_sprites() {
     const std::size_t freed = std::erase_if(sprites_, [this](const auto& entry) {
-        return entry.second.texture && entry.second.last_frame + sprite_keep_frames < frame_;
+        return entry.second.picture.pixels && entry.second.last_frame + sprite_keep_frames < frame_;
     });
     if (freed > 0) malloc_trim(0);  // large pictures freed in the middle of the heap stay resident otherwise
 }

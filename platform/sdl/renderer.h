@@ -1,6 +1,8 @@
-// Draws the scene tree into an SDL renderer in the 1080x1920 reference canvas: images (sprites with
-// tint and fill, or plain rounded rectangles) and text labels, in tree order so later siblings lie
-// on top. The visiting order is shared with hit testing, which walks it backwards.
+// Draws the scene tree onto an ARGB8888 canvas in the 1080x1920 reference canvas's units: images
+// (sprites with tint and fill, or plain rounded rectangles) and text labels, in tree order so later
+// siblings lie on top. The visiting order is shared with hit testing, which walks it backwards.
+// Boxes and unscaled, untinted copies are drawn by our own pixel loops; what is scaled, turned,
+// tinted or filled round goes through SDL's software renderer on the same canvas.
 #pragma once
 #include <SDL.h>
 
@@ -39,13 +41,26 @@ struct canvas_mapping {
 // of a callout layer after the rest of that layer.
 void visit_in_draw_order(const world& w, const std::function<void(scene_object&)>& visit);
 
+struct placement;
+
+// Who lays the pixels SDL's software renderer would lay the same way: our own loops where they can,
+// or SDL alone (the reference our loops are checked against).
+enum class pixel_loops { ours, sdl_only };
+
 class scene_renderer {
 public:
-    explicit scene_renderer(SDL_Renderer* renderer);
+    // Draws onto the canvas, an ARGB8888 surface that outlives the renderer or its next retarget.
+    explicit scene_renderer(SDL_Surface* canvas, pixel_loops loops = pixel_loops::ours);
+    ~scene_renderer();
     scene_renderer(const scene_renderer&) = delete;
     scene_renderer& operator=(const scene_renderer&) = delete;
 
-    // Clears and draws one frame (without presenting).
+    // False when SDL's renderer could not start on the canvas (nothing is drawn then).
+    bool ready() const { return renderer_ != nullptr; }
+    // Draws onto another canvas from now on (a window's new size); pictures are kept.
+    void retarget(SDL_Surface* canvas);
+
+    // Clears and draws one frame; the canvas holds it on return.
     void draw(const world& w);
     // A full-canvas message on a dark background, for a game that cannot start.
     void draw_message(const std::string& text);
@@ -55,23 +70,61 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
     using texture_ptr = std::unique_ptr<SDL_Texture, texture_closer>;
-    struct text_texture {
+    // A picture's pixels as decoded, and what is made of them on first need: SDL's copy (for what
+    // SDL draws), the picture mirrored, and the picture resampled to the sizes it was last drawn at.
+    struct picture_pixels {
+        surface_ptr pixels;
         texture_ptr texture;
+        surface_ptr mirrored;
+        struct resized {
+            SDL_Rect from;
+            int w = 0, h = 0;
+            surface_ptr pixels;
+            std::uint64_t last_frame = 0;
+        };
+        std::vector<resized> sizes;
+    };
+    struct text_texture {
+        picture_pixels picture;
         int width = 0, height = 0;
         int widest = 0;  // the widest line, outline included
         std::uint64_t last_frame = 0;
     };
 
     struct sprite_texture_entry {
-        texture_ptr texture;
-        bool opaque = false;  // every pixel fully opaque
+        picture_pixels picture;  // no pixels when it failed to load
+        bool opaque = false;     // every pixel fully opaque
         std::uint64_t last_frame = 0;
+    };
+    // How a picture is laid on the canvas.
+    struct picture_draw {
+        picture_pixels& picture;
+        bool blend;      // by its alpha, else replacing what lies under it
+        SDL_Color tint;  // multiplies its colour and strength
     };
 
     // Lays out one callout layer's callouts; their pictures are drawn moved by the result.
     void place(const callout_layer& layer, const std::vector<scene_object*>& callouts);
     vec2 nudge_of(scene_object& object) const;
     void draw_object(scene_object& object);
+    void start_renderer();
+    void set_clip(const SDL_Rect* clip);
+    bool own_pixels() const;
+    // SDL's copy of the picture, made on first need, set to be drawn as asked.
+    SDL_Texture* texture_of(const picture_draw& how);
+    void copy_to_rect(const picture_draw& how, const SDL_Rect* src, const placement& at, vec2 lo, vec2 hi);
+    void copy_unturned(const picture_draw& how, const SDL_Rect& src, SDL_FRect dst);
+    bool copy_mirrored(const picture_draw& how, const SDL_Rect& src, const SDL_FRect& dst);
+    SDL_Rect on_canvas(const SDL_FRect& dst) const;
+    bool own_copy(const picture_draw& how) const;
+    void lay(const SDL_Surface& pixels, const SDL_Rect& from, const SDL_Rect& on, bool blend);
+    const SDL_Surface* resized_of(picture_pixels& picture, const SDL_Rect& src, int w, int h);
+    void clear_unless_covered(const SDL_Rect& covered);
+    bool our_draw(const SDL_Rect& area, bool hides);
+    bool sdl_draws();
+    const std::vector<SDL_Rect>& unhidden(const SDL_Rect& area);
+    void fill_box(const placement& at, vec2 lo, vec2 hi, float corner_radius, SDL_Color tint);
+    void fill_runs(const std::vector<SDL_FRect>& runs, SDL_Color tint);
     bool view_clip(const scene_object& object, SDL_Rect& clip) const;
     void draw_image(const image& picture, const rect_transform& rect);
     static std::shared_ptr<const sprite> shown_sprite(const image& picture);
@@ -81,8 +134,8 @@ private:
     text_texture* text_of(const text_label& label, const rect_transform& rect);
     // Texts are drawn in the output's own pixels: this many per world unit.
     float text_pixels() const { return mapping_.scale * pixel_scale_; }
-    const sprite_texture_entry* sprite_texture(const sprite& picture);
-    sprite_texture_entry texture_of(const sprite& picture, const sprite_pixels& pixels);
+    sprite_texture_entry* sprite_texture(const sprite& picture);
+    sprite_texture_entry entry_of(const sprite& picture, sprite_pixels pixels);
     void load_sprites_of(const std::vector<scene_object*>& drawn);
     std::size_t last_cover(const std::vector<scene_object*>& drawn);
     bool covers_canvas(scene_object& object);
@@ -92,7 +145,20 @@ private:
     void forget_unused_texts();
     void forget_unused_sprites();
 
-    SDL_Renderer* renderer_;
+    SDL_Surface* canvas_;
+    pixel_loops loops_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Rect clip_{};             // in canvas pixels
+    bool clear_pending_ = false;  // the frame's clear waits for its first draw
+    // The frame is walked twice, the first time only to note where our opaque draws hide the canvas.
+    bool planning_ = false;
+    std::size_t draw_index_ = 0;  // our draws so far in this walk
+    struct hider {
+        std::size_t index;
+        SDL_Rect area;
+    };
+    std::vector<hider> hiders_;           // by index
+    std::vector<SDL_Rect> parts_, cut_;   // scratch for unhidden()
     cjk_font font_;
     canvas_mapping mapping_;
     std::map<std::string, sprite_texture_entry> sprites_;  // by sprite path; no texture when it failed to load

@@ -19,6 +19,7 @@
 #include "platform/link_opener.h"
 #include "platform/log.h"
 #include "platform/process_age.h"
+#include "platform/sdl/blit.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/widgets.h"
@@ -89,9 +90,8 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
         error = std::string("no window can open: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The window shows a picture drawn in memory by the same renderer as the screenshots. Asking
-    // SDL not to probe for an accelerated framebuffer keeps the GL driver, tens of megabytes
+    // The window shows a canvas drawn in memory as the screenshots are, copied onto its surface.
+    // Asking SDL not to probe for an accelerated framebuffer keeps the GL driver, tens of megabytes
     // resident, out of the process.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("游戏厅", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
@@ -100,8 +100,9 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
         error = std::string("no window can open: ") + SDL_GetError();
         return nullptr;
     }
-    // Vertical sync is asked for as from an accelerated renderer; the software one only notes it, and
-    // the window paces its presents itself (pace_frame).
+    // The window's own renderer draws nothing: its logical size gives the mouse events in reference
+    // pixels. Vertical sync is asked for as from an accelerated renderer; the software one only notes
+    // it, and the window paces its presents itself (pace_frame).
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
@@ -116,8 +117,7 @@ std::unique_ptr<window_backend> window_backend::open(std::string& error) {
 window_backend::window_backend(SDL_Window* window, SDL_Renderer* renderer)
     : backend(std::make_unique<real_time_clock>(longest_frame)),
       window_(window),
-      renderer_(renderer),
-      scene_(std::make_unique<scene_renderer>(renderer)) {}
+      renderer_(renderer) {}
 
 window_backend::~window_backend() {
     scene_.reset();
@@ -148,10 +148,39 @@ void window_backend::route_pointer_events(const world& w) {
 
 void window_backend::present(world& w) {
     display_.apply();
-    scene_->draw(w);
-    SDL_RenderPresent(renderer_);
+    if (SDL_Surface* shown = sized_window_surface()) {
+        scene_->draw(w);
+        show_canvas(*shown);
+    }
     if (!std::exchange(presented_, true)) log_first_frame();
     pace_frame();
+}
+
+// The window's surface, with the canvas at its size. SDL makes a new surface after a resize; the
+// canvas follows, keeping the pictures already decoded.
+SDL_Surface* window_backend::sized_window_surface() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) {
+        log_error(std::string("the window cannot be drawn: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (canvas_ && canvas_->w == shown->w && canvas_->h == shown->h) return shown;
+    surface_ptr fresh(SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!fresh) {
+        log_error(std::string("no memory for the window's picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (scene_)
+        scene_->retarget(fresh.get());
+    else
+        scene_ = std::make_unique<scene_renderer>(fresh.get());
+    canvas_ = std::move(fresh);
+    return scene_->ready() ? shown : nullptr;
+}
+
+void window_backend::show_canvas(SDL_Surface& shown) {
+    if (!blit::show(*canvas_, shown)) log_error(std::string("the window cannot be drawn: ") + SDL_GetError());
+    SDL_UpdateWindowSurface(window_);
 }
 
 // With vertical sync on, a frame lasts at least one refresh of the display, which the software
@@ -184,8 +213,10 @@ void window_backend::show_until_closed(const std::string& message) {
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
         if (event.type == SDL_QUIT) return;
-        scene_->draw_message(message);
-        SDL_RenderPresent(renderer_);
+        if (SDL_Surface* shown = sized_window_surface()) {
+            scene_->draw_message(message);
+            show_canvas(*shown);
+        }
     }
 }
 

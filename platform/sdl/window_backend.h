@@ -48,9 +48,12 @@ private:
     void add_pointer_event(const world& w, pointer_event_kind kind, Uint8 sdl_button, int x, int y, vec2 scroll = {});
     void toggle_full_screen();
     void pace_frame();
+    SDL_Surface* sized_window_surface();
+    void show_canvas(SDL_Surface& shown);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    surface_ptr canvas_;  // the frame as drawn, at the window surface's size
     std::unique_ptr<scene_renderer> scene_;
     window_display display_{window_};
     pointer_router pointer_;

@@ -47,9 +47,6 @@ protected:
 struct surface_closer {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-struct renderer_closer {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 }  // namespace
 
@@ -78,7 +75,6 @@ protected:
     }
     std::unique_ptr<SDL_Surface, surface_closer> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888)};
-    std::unique_ptr<SDL_Renderer, renderer_closer> sdl{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
 
     bool red_at(int x, int y) const {
         Uint8 red = 0, green = 0, blue = 0;
@@ -89,12 +85,12 @@ protected:
 };
 
 TEST_F(drawn, ABubbleThatMovesGlidesToItsNewPlace) {
-    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(surface, nullptr);
     auto* hall = w.create_object("hall", canvas_root, true);
     hall->add_component<engine::callout_layer>();
     auto* bubble = box("bubble", hall, {500, 0}, {230, 120});
     bubble->add_component<engine::callout>();
-    engine::sdl::scene_renderer scene(sdl.get());
+    engine::sdl::scene_renderer scene(surface.get());
     scene.draw(w);
     EXPECT_TRUE(red_at(1066, 960)) << "the first frame shows it in its place at once, 83 pixels left";
     // Moved well inside, it no longer needs those 83 pixels; it gives up a quarter of them a frame.
@@ -108,12 +104,12 @@ TEST_F(drawn, ABubbleThatMovesGlidesToItsNewPlace) {
 }
 
 TEST_F(drawn, ABubblePastTheCanvasSideIsDrawnInside) {
-    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(surface, nullptr);
     auto* hall = w.create_object("hall", canvas_root, true);
     hall->add_component<engine::callout_layer>();
     // Centred 500 right of the middle and 230 wide: 115 past the right side.
     box("bubble", hall, {500, 0}, {230, 120})->add_component<engine::callout>();
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     EXPECT_TRUE(red_at(1066, 960)) << "the bubble ends 8 pixels inside the right side";
     EXPECT_FALSE(red_at(1076, 960));
     EXPECT_TRUE(red_at(1080 - 8 - 228, 960));
@@ -121,13 +117,13 @@ TEST_F(drawn, ABubblePastTheCanvasSideIsDrawnInside) {
 }
 
 TEST_F(drawn, ABadgeThatFitsItsTextIsDrawnRoundTheTextOnly) {
-    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(surface, nullptr);
     auto* badge = box("badge", canvas_root, {0, 0}, {480, 88});
     badge->get_component<engine::image>()->fit_text = true;
     auto* label = badge->add_component<engine::text_label>();
     label->text = "+1";
     label->font_size = 44;
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     EXPECT_TRUE(red_at(540 - 45, 960)) << "the margin beside the text";
     EXPECT_FALSE(red_at(540 - 150, 960)) << "not the rest of the wide rectangle";
     EXPECT_FALSE(red_at(540 + 150, 960));
@@ -152,7 +148,7 @@ const engine::json* scene_node(const engine::json& node, const std::string& name
 // The news names the arcade's rank, bonus and the popularity still needed: with a six-digit gap the
 // line must still be one line in the label the scene gives it.
 TEST_F(drawn, TheNewsRankLineStaysOnOneLine) {
-    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(surface, nullptr);
     std::ifstream in(ARCADE_SOURCE_DIR "/assets/scenes/游戏场景.json");
     const engine::json scene = engine::json::parse(in);
     const engine::json* node = scene_node(scene, "我的游戏厅");
@@ -166,7 +162,7 @@ TEST_F(drawn, TheNewsRankLineStaysOnOneLine) {
     label->font_size = style["font_size"].get<int>();
     label->bold = style.value("bold", false);
     label->tint = {1, 0, 0, 1};
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     // Ink only within one line's height of the middle of the canvas.
     const int line_height = label->font_size * 3 / 2;
     int inked_rows_outside = 0;

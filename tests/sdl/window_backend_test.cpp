@@ -231,6 +231,21 @@ TEST_F(真实窗口, TheWindowIsDrawnWithoutAGraphicsDriver) {
             EXPECT_EQ(行.find(驱动), std::string::npos) << 行;
 }
 
+// The pixels in which the window differs from a screenshot of the same moment at its size.
+int 与截图不同的像素(SDL_Surface& 窗口画面, const engine::world& w) {
+    engine::sdl::surface_ptr 截图(
+        SDL_CreateRGBSurfaceWithFormat(0, 窗口画面.w, 窗口画面.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::sdl::scene_renderer(截图.get()).draw(w);
+    engine::sdl::surface_ptr 所见(SDL_ConvertSurfaceFormat(&窗口画面, SDL_PIXELFORMAT_ARGB8888, 0));
+    int 不同 = 0;
+    for (int y = 0; y < 截图->h; ++y) {
+        const auto* 行一 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(所见->pixels) + y * 所见->pitch);
+        const auto* 行二 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(截图->pixels) + y * 截图->pitch);
+        for (int x = 0; x < 截图->w; ++x) 不同 += (行一[x] & 0xFFFFFF) != (行二[x] & 0xFFFFFF);
+    }
+    return 不同;
+}
+
 // What the window shows, pixel for pixel, is what a screenshot of the same moment shows.
 TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
     点("开始游戏");
@@ -238,20 +253,20 @@ TEST_F(真实窗口, TheWindowShowsTheFrameAScreenshotShows) {
     ASSERT_NE(窗口画面, nullptr) << SDL_GetError();
     ASSERT_EQ(窗口画面->w, 1080);
     ASSERT_EQ(窗口画面->h, 1920);
-    engine::sdl::surface_ptr 截图(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
-    {
-        std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> 渲染(SDL_CreateSoftwareRenderer(截图.get()),
-                                                                  SDL_DestroyRenderer);
-        engine::sdl::scene_renderer(渲染.get()).draw(w);
-    }
-    engine::sdl::surface_ptr 所见(SDL_ConvertSurfaceFormat(窗口画面, SDL_PIXELFORMAT_ARGB8888, 0));
-    int 不同 = 0;
-    for (int y = 0; y < 1920; ++y) {
-        const auto* 行一 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(所见->pixels) + y * 所见->pitch);
-        const auto* 行二 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(截图->pixels) + y * 截图->pitch);
-        for (int x = 0; x < 1080; ++x) 不同 += (行一[x] & 0xFFFFFF) != (行二[x] & 0xFFFFFF);
-    }
-    EXPECT_EQ(不同, 0);
+    EXPECT_EQ(与截图不同的像素(*窗口画面, w), 0);
+}
+
+// A resize gives the window a new surface from SDL; the frame follows it at the new size, and once
+// the new scale has held, shows what a screenshot of that size shows.
+TEST_F(真实窗口, AResizedWindowShowsTheFrameDrawnForItsNewSize) {
+    点("开始游戏");
+    SDL_SetWindowSize(窗口->window(), 540, 960);
+    帧(12);  // sprites are rasterized for a new scale after it has held for ten frames
+    SDL_Surface* 窗口画面 = SDL_GetWindowSurface(窗口->window());
+    ASSERT_NE(窗口画面, nullptr) << SDL_GetError();
+    ASSERT_EQ(窗口画面->w, 540);
+    ASSERT_EQ(窗口画面->h, 960);
+    EXPECT_EQ(与截图不同的像素(*窗口画面, w), 0);
 }
 
 // The software renderer does not wait for the display; with vertical sync on, the window keeps its

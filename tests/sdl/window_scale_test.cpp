@@ -23,9 +23,6 @@ namespace {
 
 using engine::vec2;
 
-struct renderer_closer {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 std::shared_ptr<const engine::sprite> sprite_of(const std::string& path, const std::string& bytes, vec2 size);
 
@@ -49,15 +46,11 @@ class half_size_window : public world_test {
 protected:
     engine::scene_object* canvas_root = nullptr;
     engine::sdl::surface_ptr surface{SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)};
-    std::unique_ptr<SDL_Renderer, renderer_closer> sdl{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
 
     void SetUp() override {
         world_test::SetUp();
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        // As the window does: the reference canvas on half as many pixels.
-        SDL_RenderSetLogicalSize(sdl.get(), engine::sdl::reference_width, engine::sdl::reference_height);
         fresh_canvas();
     }
     void fresh_canvas() {
@@ -79,8 +72,9 @@ protected:
         picture->tint = tint;
         return picture;
     }
+    SDL_Surface* target = surface.get();  // the canvas being looked at
     Uint32 pixel(int x, int y) const {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch)[x];
     }
     // Whether the surface shows the picture pixel for pixel with its corner at x, y.
     ::testing::AssertionResult shows(const SDL_Surface& picture, int x, int y) const {
@@ -107,14 +101,16 @@ engine::sdl::surface_ptr rasterized(const engine::sprite& picture, int side) {
 TEST_F(half_size_window, ASpriteIsRasterizedForTheWindowsPixelsAndAgainOnceANewScaleHolds) {
     const auto disc = disc_sprite("disc", "#203040", "#f0c020");
     box({0, 0}, {100, 100})->picture = disc;
-    engine::sdl::scene_renderer scene(sdl.get());
+    engine::sdl::scene_renderer scene(surface.get());
     scene.draw(w);
     // The 100-pixel sprite in the middle of the canvas lands on 50 window pixels from 245, 455.
     EXPECT_TRUE(shows(*rasterized(*disc, 50), 245, 455)) << "not shrunk from a full-size picture";
 
-    // The same renderer at full scale (its top-left quarter of the canvas shows), as a window being
-    // enlarged: the half-size picture is enlarged until the scale has held for ten frames.
-    SDL_RenderSetLogicalSize(sdl.get(), 0, 0);
+    // The same renderer moved to a full-size canvas, as a window being enlarged: the half-size
+    // picture is enlarged until the scale has held for ten frames.
+    const engine::sdl::surface_ptr larger(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    scene.retarget(larger.get());
+    target = larger.get();
     box({-540 + 100, 960 - 100}, {100, 100})->picture = disc;
     const engine::sdl::surface_ptr full = rasterized(*disc, 100);
     for (int frame = 1; frame < 10; ++frame) scene.draw(w);
@@ -127,7 +123,7 @@ TEST_F(half_size_window, ASpriteOutOfSightForHalfAMinuteIsRasterizedAgainWhenItR
     // A second picture under the same path shows only once the first one's texture is given back.
     engine::image* picture = box({0, 0}, {100, 100});
     picture->picture = disc_sprite("same path", "#ff0000", "#ffffff");
-    engine::sdl::scene_renderer scene(sdl.get());
+    engine::sdl::scene_renderer scene(surface.get());
     scene.draw(w);
     ASSERT_EQ(pixel(247, 457), 0xFFFF0000u);
     picture->picture = disc_sprite("same path", "#0000ff", "#ffffff");
@@ -148,7 +144,7 @@ TEST_F(half_size_window, EverySpriteTheFirstFrameNeedsShowsInThatFrame) {
     for (std::size_t i = 0; i < colours.size(); ++i)
         box({-450.0f + 150.0f * float(i % 6), 300.0f - 300.0f * float(i / 6)}, {120, 120})->picture =
             disc_sprite("disc " + colours[i], colours[i], "#ffffff");
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         // The ground of each, just inside its corner.
         const int x = (540 - 450 + 150 * int(i % 6) - 55) / 2, y = (960 - 300 + 300 * int(i / 6) - 55) / 2;
@@ -184,7 +180,7 @@ TEST_F(half_size_window, APictureOverTheWholeCanvasLeavesWhatLiesUnderItUndecode
         cover->corner_radius = c.corner_radius;
         if (c.sprite_ground) cover->picture = disc_sprite("cover", c.sprite_ground, "#ffffff");
         engine::log_capture log;
-        engine::sdl::scene_renderer(sdl.get()).draw(w);
+        engine::sdl::scene_renderer(surface.get()).draw(w);
         EXPECT_EQ(log.contains(engine::log_level::warning, "sprite broken cannot be decoded"), !c.hides);
     }
 }
@@ -193,7 +189,7 @@ TEST_F(half_size_window, ATranslucentRoundedBoxCoversEachOfItsPixelsOnce) {
     // 400 by 200 in the middle with corners of 40: 200 by 100 window pixels from 170, 430.
     engine::image* panel = box({0, 0}, {400, 200}, {1, 0, 0, 0.5f});
     panel->corner_radius = 40;
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     const Uint32 once = pixel(270, 480);
     ASSERT_NE(once & 0xFF0000, 0u);
     int covered = 0;
@@ -223,7 +219,7 @@ TEST_F(half_size_window, ATurnedBoxIsStillDrawn) {
     engine::image* panel = box({0, 0}, {400, 200}, {1, 0, 0, 1});
     panel->corner_radius = 40;
     panel->object().rect()->set_local_euler_angles({0, 0, 90});
-    engine::sdl::scene_renderer(sdl.get()).draw(w);
+    engine::sdl::scene_renderer(surface.get()).draw(w);
     // Upright now: 100 window pixels wide and 200 high round 270, 480.
     EXPECT_EQ(pixel(270, 480 - 90), 0xFFFF0000u);
     EXPECT_EQ(pixel(270, 480 + 90), 0xFFFF0000u);
