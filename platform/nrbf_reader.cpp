@@ -45,23 +45,7 @@ std::string quoted(std::string_view s) {
     return out + "'";
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) return 1;
-    const std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
-                          : (c >= 0xE0 && c <= 0xEF) ? 3
-                          : (c >= 0xF0 && c <= 0xF4) ? 4
-                                                     : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    const auto c1 = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xF0 && c1 < 0x90)) return 0;  // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;                               // surrogate
-    if (c == 0xF4 && c1 >= 0x90) return 0;                               // past U+10FFFF
-    return n;
-}
+using wire::utf8_sequence;
 
 // Each byte that does not start a valid sequence becomes U+FFFD; nullopt when all is valid.
 std::optional<std::string> repaired_utf8(std::string_view s) {
@@ -343,10 +327,9 @@ private:
     template <class T>
     T little() {
         need(sizeof(T));
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{p_[i]} << (8 * i);
+        const T v = wire::load_little<T>(p_);
         p_ += sizeof(T);
-        return static_cast<T>(v);
+        return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class record_writer;
+    friend class record_reader;
     friend struct shape_registry;
     std::string name_;
     bool system_ = false;
@@ -68,6 +69,7 @@ public:
 
 private:
     friend class record_writer;
+    friend class record_reader;
     friend struct shape_registry;
     type element_;
     std::string library_;

@@ -1,8 +1,9 @@
-// MS-NRBF wire constants shared by the writer and the reader: record kinds, member binary types,
-// and the size of each primitive on the wire.
+// MS-NRBF wire constants shared by the writer and the readers: record kinds, member binary types,
+// the size of each primitive on the wire, and the UTF-8 rule for strings.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/nrbf_graph.h"
 
@@ -70,5 +71,31 @@ constexpr std::int32_t major_version = 1;
 constexpr std::int32_t minor_version = 0;
 
 constexpr std::uint64_t date_kind_shift = 62;
+
+// A little-endian number from its bytes.
+template <class T>
+T load_little(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{p[i]} << (8 * i);
+    return static_cast<T>(v);
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0.
+inline std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    const std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
+                          : (c >= 0xE0 && c <= 0xEF) ? 3
+                          : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                     : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xF0 && c1 < 0x90)) return 0;  // overlong
+    if (c == 0xED && c1 >= 0xA0) return 0;                               // surrogate
+    if (c == 0xF4 && c1 >= 0x90) return 0;                               // past U+10FFFF
+    return n;
+}
 
 }  // namespace engine::nrbf::wire

@@ -25,6 +25,7 @@
 #include "platform/date_time.h"
 #include "platform/nrbf_graph.h"
 #include "platform/nrbf_reader.h"
+#include "platform/nrbf_record_reader.h"
 #include "platform/nrbf_record_writer.h"
 #include "platform/nrbf_type_names.h"
 #include "platform/nrbf_writer.h"
@@ -539,6 +540,326 @@ inline std::atomic<std::size_t> 上次字节数{4096};
 
 }  // namespace 直写
 
+// Reads a stream laid out as 直写 writes it straight into the records, giving up (gave_up) on
+// anything else; 读取 then reads the same bytes through the graph, which decides and words the message.
+namespace 直读 {
+
+using engine::nrbf::give_up;
+using engine::nrbf::record_reader;
+using 种类 = record_reader::kind;
+
+inline constexpr std::uint8_t 码(engine::nrbf::wire::record r) { return static_cast<std::uint8_t>(r); }
+inline constexpr std::uint8_t 引用码 = 码(engine::nrbf::wire::record::member_reference);
+inline constexpr std::uint8_t 空码 = 码(engine::nrbf::wire::record::object_null);
+inline constexpr std::uint8_t 空串256码 = 码(engine::nrbf::wire::record::object_null_multiple_256);
+inline constexpr std::uint8_t 空串码 = 码(engine::nrbf::wire::record::object_null_multiple);
+inline constexpr std::uint8_t 新串码 = 码(engine::nrbf::wire::record::object_string);
+
+// Values read where they stand; any other is an object of its own in the stream, and its slot is
+// filled when its record comes.
+template <class V>
+inline constexpr bool 就地读出 =
+    是基本值<V> || std::is_same_v<V, std::string> || std::is_same_v<V, engine::date_time> || std::is_enum_v<V>;
+
+template <class T>
+void 读值(record_reader& r, T& 出);
+template <class T>
+void 读码值(record_reader& r, std::uint8_t 码, T& 出);
+
+template <class R, std::size_t I>
+void 读字段(record_reader& r, R& 记录) {
+    读值(r, 记录.*(std::get<I>(R::fields).pointer));
+}
+
+// R's fields in the order its class record lists them.
+template <class R>
+const auto& 字段读法() {
+    constexpr std::size_t 个数 = std::tuple_size_v<std::remove_cvref_t<decltype(R::fields)>>;
+    using 读法 = void (*)(record_reader&, R&);
+    static const std::array<读法, 个数> 表 = []<std::size_t... I>(std::index_sequence<I...>) {
+        std::array<读法, 个数> t{};
+        ((t[成员位置<R>()[I]] = &读字段<R, I>), ...);
+        return t;
+    }(std::make_index_sequence<个数>{});
+    return 表;
+}
+
+template <class R>
+void 填记录(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
+    r.class_record(直写::记录形状<R>(), 码, false);
+    R& 记录 = *static_cast<R*>(目标);
+    for (const auto 读 : 字段读法<R>()) 读(r, 记录);
+}
+
+template <class T>
+std::shared_ptr<void> 造(void*& 目标) {
+    auto 新 = std::make_shared<T>();
+    目标 = 新.get();
+    return 新;
+}
+
+template <class T>
+void 放入(void* 槽, const std::shared_ptr<void>& 新) {
+    *static_cast<std::shared_ptr<T>*>(槽) = std::static_pointer_cast<T>(新);
+}
+
+template <class E>
+std::uint32_t 数组头(record_reader& r, std::uint8_t 码) {
+    if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) return r.primitive_array(码, 声明类型<E>().primitive());
+    else if constexpr (std::is_same_v<E, std::string>) return r.string_array(码);
+    else return r.binary_array(码, 直写::元素形状<E>());
+}
+
+// An element past the end of a list: what 直写 pads with, nothing else.
+template <class E>
+void 跳过填充(record_reader& r, std::uint8_t 码) {
+    if constexpr (std::is_enum_v<E>) {
+        r.class_record(直写::枚举形状<E>(), 码, true);
+        r.i32();
+    } else {
+        give_up();
+    }
+}
+
+// The first `个数` of an array's `长` elements into 出; the rest are padding. The elements are made
+// before they are read (the objects they hold fill them later), so only as many as the bytes left
+// could hold: a long run of nulls near the end is left to the bounded reader.
+template <class E>
+void 读元素(record_reader& r, std::vector<E>& 出, std::size_t 个数, std::size_t 长) {
+    if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) {
+        if (r.left() / engine::nrbf::wire::fixed_size(声明类型<E>().primitive()) < 长) give_up();
+    } else {
+        if (r.left() < 个数) give_up();
+    }
+    出.resize(个数);
+    if constexpr (是基本值<E> || std::is_same_v<E, engine::date_time>) {
+        for (std::size_t i = 0; i < 个数; ++i) {
+            E 项{};
+            读值(r, 项);
+            出[i] = 项;
+        }
+        if constexpr (std::is_same_v<E, engine::date_time>)
+            for (std::size_t i = 个数; i < 长; ++i) r.date_time();
+        else
+            r.skip((长 - 个数) * sizeof(E));
+    } else {
+        std::size_t i = 0;
+        while (i < 长) {
+            const std::uint8_t 码 = r.slot_code();
+            if (码 == 空码 || 码 == 空串256码 || 码 == 空串码) {
+                // Nulls leave the elements as made; an enum is never null.
+                const std::size_t 空 = 码 == 空码 ? 1 : 码 == 空串256码 ? r.u8() : r.length();
+                if (空 == 0 || 空 > 长 - i || std::is_enum_v<E>) give_up();
+                i += 空;
+                continue;
+            }
+            if (i < 个数) 读码值(r, 码, 出[i]);
+            else 跳过填充<E>(r, 码);
+            ++i;
+        }
+    }
+}
+
+template <class E>
+void 填列表项(record_reader& r, void* 目标, std::uint32_t 个数, std::uint8_t 码) {
+    const std::uint32_t 长 = 数组头<E>(r, 码);
+    if (个数 > 长) give_up();
+    r.elements(个数);
+    读元素(r, *static_cast<std::vector<E>*>(目标), 个数, 长);
+}
+
+// The array of an empty list, shared by every empty list of its type: only checked.
+template <class E>
+void 查空项(record_reader& r, void*, std::uint32_t, std::uint8_t 码) {
+    std::vector<E> 无;
+    读元素(r, 无, 0, 数组头<E>(r, 码));
+}
+
+template <class E>
+void 填数组(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
+    const std::uint32_t 长 = 数组头<E>(r, 码);
+    r.elements(长);
+    读元素(r, *static_cast<std::vector<E>*>(目标), 长, 长);
+}
+
+template <class R>
+inline const 种类 记录种类{&填记录<R>};
+template <class R>
+inline const 种类 共享记录种类{&填记录<R>, true, &造<R>, &放入<R>};
+template <class E>
+inline const 种类 列表项种类{&填列表项<E>};
+template <class E>
+inline const 种类 空项种类{&查空项<E>, true};
+template <class E>
+inline const 种类 共享数组种类{&填数组<E>, true, &造<std::vector<E>>, &放入<std::vector<E>>};
+
+template <class E>
+void 填列表(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
+    r.class_record(直写::列表形状<E>(), 码, false);
+    const std::uint8_t 项码 = r.slot_code();
+    if (项码 != 引用码 && 项码 != 空码) give_up();
+    const std::int32_t 项 = 项码 == 引用码 ? r.i32() : 0;
+    const std::int32_t 个数 = r.i32();  // _size
+    r.i32();                            // _version
+    if (个数 < 0 || (项码 == 空码 && 个数 > 0)) give_up();
+    if (项码 == 空码) return;
+    if (个数 == 0) r.shared_reference(项, 空项种类<E>);
+    else r.reference(项, 列表项种类<E>, 目标, static_cast<std::uint32_t>(个数));
+}
+
+template <class K>
+void 查比较器(record_reader& r, void*, std::uint32_t, std::uint8_t 码) {
+    r.class_record(直写::比较器形状<K>(), 码, false);
+}
+
+template <class K>
+void 读键(record_reader& r, K& 键) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        const std::uint8_t 码 = r.slot_code();
+        if (码 == 空码) give_up();  // a null key
+        读码值(r, 码, 键);
+    } else {
+        读值(r, 键);
+    }
+}
+
+// Entries whose values are filled later wait here, where they stay put, and move into the
+// dictionary once every record is read.
+template <class M>
+struct 待移条目 {
+    M* 字典;
+    std::vector<std::pair<typename M::key_type, typename M::mapped_type>> 条目;
+    static void 移入(void* 状态) {
+        auto& 待 = *static_cast<待移条目*>(状态);
+        for (auto& [键, 项] : 待.条目)
+            if (!待.字典->try_emplace(键, std::move(项)).second) give_up();  // the same key twice
+    }
+};
+
+template <class M>
+void 填条目(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
+    M& 字典 = *static_cast<M*>(目标);
+    const auto& 形状 = 直写::条目形状<M>();
+    const std::uint32_t 长 = r.pair_array(码, 形状);
+    r.elements(长);
+    const auto 条目头 = [&] {
+        const std::uint8_t 条码 = r.slot_code();
+        r.class_record(形状, 条码, true);
+    };
+    if constexpr (!就地读出<typename M::mapped_type>) {
+        if (r.left() < 长) give_up();  // entries made before they are read
+        auto 待 = std::make_shared<待移条目<M>>();
+        待->字典 = &字典;
+        待->条目.reserve(长);
+        for (std::uint32_t i = 0; i < 长; ++i) {
+            条目头();
+            auto& [键, 项] = 待->条目.emplace_back();
+            读键(r, 键);
+            读值(r, 项);
+        }
+        r.at_end(&待移条目<M>::移入, std::move(待));
+    } else {
+        for (std::uint32_t i = 0; i < 长; ++i) {
+            条目头();
+            typename M::key_type 键{};
+            读键(r, 键);
+            const auto [位置, 新] = 字典.try_emplace(键);
+            if (!新) give_up();  // the same key twice
+            读值(r, 位置->second);
+        }
+    }
+}
+
+template <class K>
+inline const 种类 比较器种类{&查比较器<K>, true};
+template <class M>
+inline const 种类 条目种类{&填条目<M>};
+
+template <class M>
+void 填字典(record_reader& r, void* 目标, std::uint32_t, std::uint8_t 码) {
+    const auto& 有条目 = 直写::字典形状<M, true>();
+    const bool 带条目 = &r.class_record(有条目, 直写::字典形状<M, false>(), 码) == &有条目;
+    r.i32();  // Version
+    const std::uint8_t 比码 = r.slot_code();
+    if (比码 == 引用码) r.shared_reference(r.i32(), 比较器种类<typename M::key_type>);
+    else if (比码 != 空码) give_up();
+    if (r.i32() < 0) give_up();  // HashSize
+    if (!带条目) return;
+    const std::uint8_t 条码 = r.slot_code();
+    if (条码 == 引用码) r.reference(r.i32(), 条目种类<M>, 目标);
+    else if (条码 != 空码) give_up();
+}
+
+template <class E>
+inline const 种类 列表种类{&填列表<E>};
+template <class M>
+inline const 种类 字典种类{&填字典<M>};
+
+template <class T>
+void 读值(record_reader& r, T& 出) {
+    if constexpr (std::is_same_v<T, bool>) {
+        出 = r.u8() != 0;
+    } else if constexpr (std::is_same_v<T, float>) {
+        出 = std::bit_cast<float>(r.little<std::uint32_t>());
+    } else if constexpr (std::is_same_v<T, double>) {
+        出 = std::bit_cast<double>(r.little<std::uint64_t>());
+    } else if constexpr (是基本值<T>) {
+        出 = static_cast<T>(r.little<std::make_unsigned_t<T>>());
+    } else if constexpr (std::is_same_v<T, engine::date_time>) {
+        const engine::nrbf::date_ticks 时刻 = r.date_time();
+        出 = engine::date_time(时刻.ticks, static_cast<engine::date_kind>(时刻.kind));
+    } else {
+        读码值(r, r.slot_code(), 出);
+    }
+}
+
+template <class T>
+void 读码值(record_reader& r, std::uint8_t 码, T& 出) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (码 == 空码) return 出.clear();
+        if (码 != 引用码 && 码 != 新串码) give_up();
+        const std::string_view 文本 = 码 == 引用码 ? r.string_reference() : r.new_string();
+        r.text_bytes(文本.size());
+        出.assign(文本);
+    } else if constexpr (std::is_enum_v<T>) {
+        r.class_record(直写::枚举形状<T>(), 码, true);
+        出 = static_cast<T>(r.i32());
+    } else if constexpr (是共享数组<T>::value) {
+        if (码 == 空码) return 出.reset();
+        if (码 != 引用码) give_up();
+        using E = typename T::element_type::value_type;
+        r.shared_reference(r.i32(), 共享数组种类<E>, &出);
+    } else if constexpr (engine::is_shared_ptr<T>::value) {
+        using R = typename T::element_type;
+        if (码 == 空码) return 出.reset();
+        if (码 != 引用码) give_up();
+        r.shared_reference(r.i32(), 共享记录种类<R>, &出);
+    } else {
+        出 = T{};
+        if (码 == 空码) return;
+        if (码 != 引用码) give_up();
+        if constexpr (engine::is_vector<T>::value) r.reference(r.i32(), 列表种类<typename T::value_type>, &出);
+        else if constexpr (engine::is_ordered_map<T>::value) r.reference(r.i32(), 字典种类<T>, &出);
+        else r.reference(r.i32(), 记录种类<T>, &出);
+    }
+}
+
+template <class T>
+std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节) {
+    try {
+        record_reader r(字节, 最多元素, 最多文本字节);
+        std::shared_ptr<T> 记录;
+        r.shared_reference(r.header(), 共享记录种类<T>, &记录);
+        r.run();
+        return 记录;
+    } catch (const engine::nrbf::gave_up&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+}  // namespace 直读
+
 struct 映射错误 {
     std::string 描述;
 };
@@ -784,14 +1105,29 @@ std::shared_ptr<T> 从图读取(const engine::nrbf::graph& 图, engine::nrbf::no
 // What a node of a graph holds, as messages name it: a class name, "int[]", "List<int>" ….
 std::string 节点描述(const engine::nrbf::graph& 图, engine::nrbf::node_id 节点);
 
+// The bounded way: the stream parsed and checked into a graph, the graph mapped onto the records.
 template <可存档 T>
-std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节, std::string& 错误) {
+std::shared_ptr<T> 经图读取(std::span<const std::uint8_t> 字节, std::string& 错误) {
     const engine::nrbf::read_result 结果 = engine::nrbf::read(字节, 读取选项<T>());
     if (!结果.ok()) {
         错误 = 结果.error;
         return nullptr;
     }
     return 从图读取<T>(结果.content, 结果.root, 错误);
+}
+
+// The quick way alone: the records of a stream laid out as 写入 lays it out, or nullptr for any
+// other stream, good or bad (经图读取 decides those). It accepts nothing 经图读取 refuses and gives
+// the same records.
+template <可存档 T>
+std::shared_ptr<T> 直接读取(std::span<const std::uint8_t> 字节) {
+    return 细节::直读::读取<T>(字节);
+}
+
+template <可存档 T>
+std::shared_ptr<T> 读取(std::span<const std::uint8_t> 字节, std::string& 错误) {
+    if (auto 记录 = 直接读取<T>(字节)) return 记录;
+    return 经图读取<T>(字节, 错误);
 }
 
 // An independent copy through the bytes of the format, as a save and a load would make it: shared

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/游戏存档数据.h"
 #include "platform/date_time.h"
@@ -217,6 +219,28 @@ inline std::shared_ptr<游戏存档数据> 神谕样本存档() {
     s->登录时间 = 本地时间(2024, 6, 2, 8, 0, 0);
     s->当前网费倍率 = 1.1;
     return s;
+}
+
+// Saves whose streams exercise the writer's rules: shared records, the same string twice in a row,
+// null and empty containers, nulls inside a list, empty and full dictionaries, padding past a
+// list's count.
+inline std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 各种存档() {
+    std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 存档{
+        {"late game", 晚期存档()},
+        {"oracle sample", 神谕样本存档()},
+        {"defaults", std::make_shared<游戏存档数据>()}};
+    auto 稀疏 = 晚期存档();
+    稀疏->设备字典[1].insert(稀疏->设备字典[1].begin() + 1, 2, nullptr);
+    稀疏->设备字典[2].push_back(nullptr);
+    稀疏->设备字典[3].clear();
+    稀疏->游戏厅全国排名.clear();
+    稀疏->本月热门游戏->push_back(nullptr);
+    稀疏->当前活动 = nullptr;
+    稀疏->存档名称 = 稀疏->存档ID;
+    稀疏->顾客列表.push_back(稀疏->顾客列表.at(0));
+    稀疏->设备字典[1][0]->当前可选词条数组 = std::make_shared<std::vector<设备词条>>();
+    存档.emplace_back("sparse", 稀疏);
+    return 存档;
 }
 
 }  // namespace 存档样本

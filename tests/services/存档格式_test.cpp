@@ -60,30 +60,8 @@ TEST(存档格式, RecordsHeldTwiceAreWrittenOnce) {
     EXPECT_LT(存档格式::写入(*一份).字节.size(), 存档格式::写入(*两份).字节.size());
 }
 
-// Saves whose streams exercise the writer's rules: shared records, the same string twice in a row,
-// null and empty containers, nulls inside a list, empty and full dictionaries, padding past a
-// list's count.
-std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 各种存档() {
-    std::vector<std::pair<std::string, std::shared_ptr<游戏存档数据>>> 存档{
-        {"late game", 存档样本::晚期存档()},
-        {"oracle sample", 存档样本::神谕样本存档()},
-        {"defaults", std::make_shared<游戏存档数据>()}};
-    auto 稀疏 = 存档样本::晚期存档();
-    稀疏->设备字典[1].insert(稀疏->设备字典[1].begin() + 1, 2, nullptr);
-    稀疏->设备字典[2].push_back(nullptr);
-    稀疏->设备字典[3].clear();
-    稀疏->游戏厅全国排名.clear();
-    稀疏->本月热门游戏->push_back(nullptr);
-    稀疏->当前活动 = nullptr;
-    稀疏->存档名称 = 稀疏->存档ID;
-    稀疏->顾客列表.push_back(稀疏->顾客列表.at(0));
-    稀疏->设备字典[1][0]->当前可选词条数组 = std::make_shared<std::vector<设备词条>>();
-    存档.emplace_back("sparse", 稀疏);
-    return 存档;
-}
-
 TEST(存档格式, WritingStraightFromTheRecordsGivesTheBytesOfTheirGraph) {
-    for (const auto& [名称, 存档] : 各种存档()) {
+    for (const auto& [名称, 存档] : 存档样本::各种存档()) {
         node_id 根{};
         const graph 图 = 存档格式::构图(*存档, 根);
         const engine::nrbf::write_result 经图 = engine::nrbf::write(图, 根);
