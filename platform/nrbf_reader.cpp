@@ -264,12 +264,12 @@ constexpr std::uint32_t string_bit = 0x8000'0000u;
 // a sparse one does not pay for a table it cannot fill. Small streams start small.
 std::size_t expected_ids(std::size_t bytes) { return bytes > (std::size_t{1} << 20) ? bytes / 24 : bytes / 64; }
 
-class stream_reader {
+class stream_reader : wire::cursor<stream_reader> {
+    friend class wire::cursor<stream_reader>;
+
 public:
     stream_reader(std::span<const std::uint8_t> bytes, const read_options& options, graph& g)
-        : begin_(bytes.data()),
-          p_(bytes.data()),
-          end_(bytes.data() + bytes.size()),
+        : cursor(bytes),
           limits_(options.limits),
           g_(g),
           allowed_(allow_list::of(options)),
@@ -313,25 +313,12 @@ private:
 
     std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
     std::uint32_t here() const { return static_cast<std::uint32_t>(offset()); }
-    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
     [[noreturn]] void fail(const std::string& message) const {
         fail_plain("at byte " + std::to_string(offset()) + ": " + message);
     }
     void need(std::size_t n) const {
         if (left() < n) fail("the stream ends early (truncated)");
     }
-    std::uint8_t u8() {
-        need(1);
-        return *p_++;
-    }
-    template <class T>
-    T little() {
-        need(sizeof(T));
-        const T v = wire::load_little<T>(p_);
-        p_ += sizeof(T);
-        return v;
-    }
-    std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
 
     std::string_view str() {
         std::uint32_t n = 0;
@@ -1278,9 +1265,6 @@ private:
 
     static constexpr std::size_t primitive_slots = 17;
 
-    const std::uint8_t* begin_;
-    const std::uint8_t* p_;
-    const std::uint8_t* end_;
     const read_limits& limits_;
     graph& g_;
     const type* object_type_ = nullptr;

@@ -46,9 +46,7 @@ constexpr std::size_t most_ids = std::size_t{1} << 16;
 
 record_reader::record_reader(std::span<const std::uint8_t> bytes, std::size_t max_elements,
                              std::size_t max_text_bytes)
-    : begin_(bytes.data()),
-      p_(bytes.data()),
-      end_(bytes.data() + bytes.size()),
+    : cursor(bytes),
       id_bound_(std::min(bytes.size() / 4 + 64, most_ids)),
       elements_left_(max_elements),
       text_left_(max_text_bytes) {

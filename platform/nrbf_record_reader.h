@@ -21,7 +21,9 @@ namespace engine::nrbf {
 struct gave_up {};
 [[noreturn]] void give_up();
 
-class record_reader {
+class record_reader : wire::cursor<record_reader> {
+    friend class wire::cursor<record_reader>;
+
 public:
     // Fills the object a reference asked for from its record: `code` is the record's first byte,
     // the reader stands at its object id.
@@ -52,19 +54,10 @@ public:
     void run();
 
     // ---- values ----
-    std::uint8_t u8() {
-        need(1);
-        return *p_++;
-    }
-    template <class T>
-    T little() {
-        need(sizeof(T));
-        const T v = wire::load_little<T>(p_);
-        p_ += sizeof(T);
-        return v;
-    }
-    std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
-    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
+    using cursor::i32;
+    using cursor::left;
+    using cursor::little;
+    using cursor::u8;
     void skip(std::size_t n) {
         need(n);
         p_ += n;
@@ -126,7 +119,7 @@ private:
     };
 
     void need(std::size_t n) const {
-        if (static_cast<std::size_t>(end_ - p_) < n) give_up();
+        if (left() < n) give_up();
     }
     std::string_view text();
     void library();
@@ -140,9 +133,6 @@ private:
     bool matches_text(std::string_view s);
     std::uint32_t binary_array_start(std::uint8_t code);
 
-    const std::uint8_t* begin_;
-    const std::uint8_t* p_;
-    const std::uint8_t* end_;
     std::size_t id_bound_;  // ids past this are left to the bounded reader
     std::vector<entry> entries_;            // by positive id
     std::vector<std::uint64_t> negative_;   // bits of the negative ids taken

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/nrbf_graph.h"
@@ -79,6 +80,36 @@ T load_little(const std::uint8_t* p) {
     for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{p[i]} << (8 * i);
     return static_cast<T>(v);
 }
+
+// A read position over a stream's bytes for both readers. Reader::need(n) decides what a short
+// stream means: the bounded reader words a message, the quick one gives up.
+template <class Reader>
+class cursor {
+protected:
+    explicit cursor(std::span<const std::uint8_t> bytes)
+        : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
+    std::uint8_t u8() {
+        reader().need(1);
+        return *p_++;
+    }
+    template <class T>
+    T little() {
+        reader().need(sizeof(T));
+        const T v = load_little<T>(p_);
+        p_ += sizeof(T);
+        return v;
+    }
+    std::int32_t i32() { return static_cast<std::int32_t>(little<std::uint32_t>()); }
+
+    const std::uint8_t* begin_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+
+private:
+    const Reader& reader() const { return static_cast<const Reader&>(*this); }
+};
 
 // Length of the valid UTF-8 sequence at s[i], or 0.
 inline std::size_t utf8_sequence(std::string_view s, std::size_t i) {
