@@ -15,7 +15,7 @@
 #include "platform/sprite.h"
 #include "platform/widgets.h"
 #include "simulation/游戏夹具.h"
-#include "support/world_fixture.h"
+#include "support/canvas_fixture.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ std::shared_ptr<const engine::sprite> svg_sprite(const std::string& path, vec2 s
     return std::make_shared<engine::sprite>(engine::sprite{path, picture});
 }
 
-class every_draw : public world_test {
+class every_draw : public canvas_test {
 protected:
-    engine::scene_object* canvas_root = nullptr;
     std::shared_ptr<const engine::sprite> disc =
         svg_sprite("disc", {100, 100}, "<circle cx='50' cy='50' r='45' fill='#f0c020' fill-opacity='0.8'/>"
                                        "<rect x='20' y='40' width='60' height='20' fill='#2060f0'/>");
@@ -87,17 +86,6 @@ protected:
     std::shared_ptr<const engine::sprite> veil =
         svg_sprite("veil", {1080, 1920}, "<rect width='1080' height='1920' fill='#a04030' fill-opacity='0.5'/>");
 
-    void SetUp() override {
-        world_test::SetUp();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        canvas_root = w.create_object("canvas", nullptr, true);
-        canvas_root->rect()->size_delta = {1080, 1920};
-        canvas_root->add_component<engine::canvas>();
-    }
-    void TearDown() override {
-        TTF_Quit();
-        world_test::TearDown();
-    }
 
     engine::scene_object* object(engine::scene_object* parent, vec2 at, vec2 size) {
         auto* o = w.create_object("o", parent, true);

@@ -13,21 +13,12 @@
 #include "platform/json_form.h"
 #include "platform/sdl/renderer.h"
 #include "platform/widgets.h"
-#include "support/world_fixture.h"
+#include "support/canvas_fixture.h"
 
 namespace {
 
-class renderer : public world_test {
+class renderer : public canvas_test {
 protected:
-    engine::scene_object* canvas_root = nullptr;
-
-    void SetUp() override {
-        world_test::SetUp();
-        canvas_root = w.create_object("canvas", nullptr, true);
-        canvas_root->rect()->size_delta = {1080, 1920};
-        canvas_root->add_component<engine::canvas>();
-    }
-
     engine::scene_object* box(const std::string& name, engine::scene_object* parent, engine::vec2 at, engine::vec2 size,
                               engine::colour tint = {1, 0, 0, 1}) {
         auto* o = w.create_object(name, parent, true);
@@ -64,15 +55,6 @@ TEST_F(renderer, CalloutsOfALayerComeAfterEveryCharacterOfIt) {
 
 class drawn : public renderer {
 protected:
-    // Texts are measured with the real font.
-    void SetUp() override {
-        renderer::SetUp();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    }
-    void TearDown() override {
-        TTF_Quit();
-        renderer::TearDown();
-    }
     std::unique_ptr<SDL_Surface, surface_closer> surface{
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888)};
 

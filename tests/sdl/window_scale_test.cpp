@@ -17,7 +17,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sprite.h"
 #include "platform/widgets.h"
-#include "support/world_fixture.h"
+#include "support/canvas_fixture.h"
 
 namespace {
 
@@ -42,26 +42,13 @@ std::shared_ptr<const engine::sprite> sprite_of(const std::string& path, const s
     return std::make_shared<engine::sprite>(engine::sprite{path, picture});
 }
 
-class half_size_window : public world_test {
+class half_size_window : public canvas_test {
 protected:
-    engine::scene_object* canvas_root = nullptr;
     engine::sdl::surface_ptr surface{SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888)};
 
     void SetUp() override {
-        world_test::SetUp();
+        canvas_test::SetUp();
         ASSERT_NE(surface, nullptr) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        fresh_canvas();
-    }
-    void fresh_canvas() {
-        w.reset();
-        canvas_root = w.create_object("canvas", nullptr, true);
-        canvas_root->rect()->size_delta = {1080, 1920};
-        canvas_root->add_component<engine::canvas>();
-    }
-    void TearDown() override {
-        TTF_Quit();
-        world_test::TearDown();
     }
 
     engine::image* box(vec2 at, vec2 size, engine::colour tint = {1, 1, 1, 1}) {
